@@ -1,0 +1,380 @@
+#include "app/formnoci.h"
+
+#include "model/heating.h"
+#include "model/layout.h"
+#include "model/wholenumber.h"
+#include "movies/guard.h"
+#include "movies/viewer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <array>
+#include <string_view>
+
+namespace noci {
+namespace {
+
+QFrame *makePanel(const QString &name, QWidget *parent)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+MoviePlayer *makePlayer(const QString &name, QFrame *panel)
+{
+    auto *player = new MoviePlayer(name, panel);
+    panel->layout()->addWidget(player);
+    return player;
+}
+
+void place(QWidget *widget, const Rect &r)
+{
+    widget->setGeometry(r.left, r.top, r.width, r.height);
+}
+
+} // namespace
+
+ClientArea::ClientArea(const Screens &screens, QWidget *parent) : QWidget(parent), m_screens(screens)
+{
+    setObjectName(QStringLiteral("ClientArea"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Button));
+    setPalette(p);
+}
+
+void ClientArea::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintScreens(painter, m_screens);
+}
+
+TFormNoci::TFormNoci(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), MainMenu1(mainMenuTable())
+{
+    setObjectName(QStringLiteral("FormNoci"));
+    setWindowTitle(QStringLiteral("Modèle pour la nociception"));
+
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    m_menuBinding = std::make_unique<MenuBinding>(menuBar(), MainMenu1, [this](const char *name) {
+        runMenuItem(QString::fromLatin1(name));
+    });
+    MainMenu1.onChange = [this] { m_menuBinding->sync(); };
+
+    clientArea = new ClientArea(screens, this);
+    setCentralWidget(clientArea);
+    Panel1 = makePanel(QStringLiteral("Panel1"), clientArea);
+    FlashXP = makePlayer(QStringLiteral("FlashXP"), Panel1);
+    Panel2 = makePanel(QStringLiteral("Panel2"), clientArea);
+    FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
+    connect(FlashMenu, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
+        guarded([&] { FlashMenuFSCommand(this, command, args); });
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(kTickIntervalMs);
+    connect(Timer1, &QTimer::timeout, this, &TFormNoci::runTick);
+    Timer1->start();
+
+    m_shortcuts = new ShortcutDispatcher(this, MainMenu1, [this](const char *name) {
+        runMenuItem(QString::fromLatin1(name));
+    });
+
+    setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    show();
+}
+
+TFormNoci::~TFormNoci() = default;
+
+bool TFormNoci::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        ensureActivated();
+    return QMainWindow::event(event);
+}
+
+void TFormNoci::ensureActivated()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    guarded([this] { FormActivate(this); });
+}
+
+void TFormNoci::FormActivate(QObject *)
+{
+    WorkDir = QDir::currentPath();
+    unoci.SweepStep = kStepNormale;
+
+    if (layout())
+        layout()->activate();
+    const QSize client = clientArea->size();
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    const MainLayout l = layoutMainWindow(client.width(), client.height(), screenWidth);
+    place(Panel1, l.Panel1);
+    place(Panel2, l.Panel2);
+    ImageOscilloE.setBounds(l.ImageOscilloE);
+    ImageOscilloT.setBounds(l.ImageOscilloT);
+    ImageOscilloN.setBounds(l.ImageOscilloN);
+
+    unoci.Recording = false;
+    Reset1Click(this);
+
+    FlashMenu->setMovie(WorkDir + QStringLiteral("/menu_panel2.qml"));
+    FlashMenu->Play();
+    FlashMenu->takeFocus();
+
+    FlashXP->setMovie(WorkDir + QStringLiteral("/avantbras.qml"));
+    FlashXP->Play();
+    FlashXP->takeFocus();
+
+    Charger1Click(this);
+}
+
+void TFormNoci::closeEvent(QCloseEvent *event)
+{
+    guarded([this] { FormClose(this); });
+    event->accept();
+}
+
+void TFormNoci::FormClose(QObject *)
+{
+    resize(50, 50);
+}
+
+void TFormNoci::Quitter1Click(QObject *)
+{
+    close();
+}
+
+void TFormNoci::Charger1Click(QObject *)
+{
+    loadCurves(QFile::encodeName(WorkDir).toStdString(), unoci.NociceptiveCurve, unoci.SomatosensoryCurve);
+}
+
+void TFormNoci::runTick()
+{
+    ++m_ticks;
+    try {
+        Timer1Timer(this);
+        m_tickError.reset();
+    } catch (...) {
+        // A failure that repeats at every tick is shown once, not ten times a second.
+        const QString text = errorText(std::current_exception());
+        if (m_tickError != text) {
+            m_tickError = text;
+            reportEscapedError(text);
+        }
+    }
+}
+
+void TFormNoci::Timer1Timer(QObject *)
+{
+    Temperature = movieNumber(FlashXP->GetVariable(QStringLiteral("temperature")).toStdString());
+    Power = movieNumber(FlashXP->GetVariable(QStringLiteral("puissance")).toStdString());
+    Temperature = heatedTemperature(Temperature, Power);
+    const ResponseCurve &curve =
+        MainMenu1.checked(u"fibreIa") ? unoci.SomatosensoryCurve : unoci.NociceptiveCurve;
+    FiringRate = firingRate(curve, Temperature);
+    FlashXP->SetVariable(QStringLiteral("temperature"), QString::number(Temperature));
+
+    if (unoci.Recording) {
+        plotTick(screens, sweep, unoci.SweepStep, {Temperature, Power, FiringRate},
+                 [this] { EffacerEcran1Click(this); });
+        Tampon1Click(this);
+    }
+}
+
+void TFormNoci::Demarrer1Click(QObject *)
+{
+    unoci.Recording = true;
+    Reset1Click(this);
+}
+
+void TFormNoci::stop1Click(QObject *)
+{
+    unoci.Recording = false;
+    Reset1Click(this);
+}
+
+void TFormNoci::Reprendrelenregistrement1Click(QObject *)
+{
+    unoci.Recording = !unoci.Recording;
+    Tampon1Click(this);
+}
+
+void TFormNoci::Reset1Click(QObject *)
+{
+    EffacerEcran1Click(this);
+}
+
+void TFormNoci::tlarge1Click(QObject *)
+{
+    MainMenu1.setChecked(u"tlarge1", true);
+    unoci.SweepStep = kStepTresLarge;
+    EffacerEcran1Click(this);
+}
+
+void TFormNoci::Large1Click(QObject *)
+{
+    MainMenu1.setChecked(u"Large1", true);
+    unoci.SweepStep = kStepLarge;
+    EffacerEcran1Click(this);
+}
+
+void TFormNoci::Normale1Click(QObject *)
+{
+    MainMenu1.setChecked(u"Normale1", true);
+    unoci.SweepStep = kStepNormale;
+    EffacerEcran1Click(this);
+}
+
+void TFormNoci::Etroite1Click(QObject *)
+{
+    MainMenu1.setChecked(u"Etroite1", true);
+    unoci.SweepStep = kStepEtroite;
+    EffacerEcran1Click(this);
+}
+
+void TFormNoci::fibreIaClick(QObject *)
+{
+    MainMenu1.setChecked(u"fibreIa", true);
+    Reset1Click(this);
+}
+
+void TFormNoci::fibreIIClick(QObject *)
+{
+    MainMenu1.setChecked(u"fibreII", true);
+    Reset1Click(this);
+}
+
+void TFormNoci::blanc1Click(QObject *)
+{
+    MainMenu1.setChecked(u"blanc1", true);
+    MainMenu1.setChecked(u"noir1", false);
+    Reset1Click(this);
+}
+
+void TFormNoci::noir1Click(QObject *)
+{
+    MainMenu1.setChecked(u"blanc1", false);
+    MainMenu1.setChecked(u"noir1", true);
+}
+
+void TFormNoci::EffacerEcran1Click(QObject *)
+{
+    const ClearMarks marks{MainMenu1.checked(u"noir1"), MainMenu1.checked(u"fibreIa"),
+                           MainMenu1.checked(u"fibreII")};
+    clearScreens(screens, sweep, marks, unoci.SweepStep);
+    Tampon1Click(this);
+}
+
+void TFormNoci::Tampon1Click(QObject *)
+{
+    QRegion region;
+    for (const Screen *s : {&ImageOscilloE, &ImageOscilloT, &ImageOscilloN})
+        region += s->bounds();
+    clientArea->repaint(region);
+}
+
+void TFormNoci::Obtenirdelaide1Click(QObject *)
+{
+    openViewer(QStringLiteral("aide.qml"));
+}
+
+void TFormNoci::limites1Click(QObject *)
+{
+    openViewer(QStringLiteral("limites.qml"));
+}
+
+void TFormNoci::openViewer(const QString &movieFile)
+{
+    if (!FormSchema)
+        return;
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    FormSchema->MovieFile = movieFile;
+    FormSchema->ShowModal();
+    activateWindow();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    Tampon1Click(this);
+}
+
+void TFormNoci::FlashMenuFSCommand(QObject *, const QString &command, const QString &)
+{
+    using Handler = void (TFormNoci::*)(QObject *);
+    struct Command {
+        QStringView text;
+        Handler handler;
+    };
+    static const std::array<Command, 12> commands{{
+        {u"fibreIa", &TFormNoci::fibreIaClick},
+        {u"fibreII", &TFormNoci::fibreIIClick},
+        {u"echelle1", &TFormNoci::Etroite1Click},
+        {u"echelle2", &TFormNoci::Normale1Click},
+        {u"echelle3", &TFormNoci::Large1Click},
+        {u"echelle4", &TFormNoci::tlarge1Click},
+        {u"stoprecord", &TFormNoci::stop1Click},
+        {u"startrecord", &TFormNoci::Demarrer1Click},
+        {u"pauserecord", &TFormNoci::Reprendrelenregistrement1Click},
+        {u"quitter", &TFormNoci::Quitter1Click},
+        {u"limites", &TFormNoci::limites1Click},
+        {u"aide", &TFormNoci::Obtenirdelaide1Click},
+    }};
+    for (const Command &c : commands) {
+        if (command == c.text)
+            (this->*c.handler)(this);
+    }
+}
+
+void TFormNoci::runMenuItem(const QString &name)
+{
+    using Handler = void (TFormNoci::*)(QObject *);
+    struct Item {
+        QStringView name;
+        Handler handler;
+    };
+    static const std::array<Item, 18> items{{
+        {u"Charger1", &TFormNoci::Charger1Click},
+        {u"Quitter1", &TFormNoci::Quitter1Click},
+        {u"fibreIa", &TFormNoci::fibreIaClick},
+        {u"fibreII", &TFormNoci::fibreIIClick},
+        {u"Reset1", &TFormNoci::Reset1Click},
+        {u"EffacerEcran1", &TFormNoci::EffacerEcran1Click},
+        {u"blanc1", &TFormNoci::blanc1Click},
+        {u"noir1", &TFormNoci::noir1Click},
+        {u"tlarge1", &TFormNoci::tlarge1Click},
+        {u"Large1", &TFormNoci::Large1Click},
+        {u"Normale1", &TFormNoci::Normale1Click},
+        {u"Etroite1", &TFormNoci::Etroite1Click},
+        {u"Tampon1", &TFormNoci::Tampon1Click},
+        {u"Demarrer1", &TFormNoci::Demarrer1Click},
+        {u"stop1", &TFormNoci::stop1Click},
+        {u"Reprendrelenregistrement1", &TFormNoci::Reprendrelenregistrement1Click},
+        {u"Obtenirdelaide1", &TFormNoci::Obtenirdelaide1Click},
+        {u"limites1", &TFormNoci::limites1Click},
+    }};
+    for (const Item &item : items) {
+        if (name == item.name) {
+            guarded([&] { (this->*item.handler)(this); });
+            return;
+        }
+    }
+}
+
+} // namespace noci

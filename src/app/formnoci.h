@@ -1,0 +1,111 @@
+#pragma once
+
+#include "model/recording.h"
+#include "movies/mainmenu.h"
+#include "movies/menubar.h"
+#include "movies/movieplayer.h"
+#include "movies/shortcuts.h"
+#include "movies/viewer.h"
+#include "scope/clear.h"
+#include "scope/plot.h"
+
+#include <QFrame>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace noci {
+
+// The central widget: button face, and the three screens painted from their pictures.
+class ClientArea : public QWidget {
+public:
+    ClientArea(const Screens &screens, QWidget *parent);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    const Screens &m_screens;
+};
+
+class TFormNoci : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormNoci(QWidget *parent = nullptr);
+    ~TFormNoci() override;
+
+    void setViewer(TFormSchema *viewer) { FormSchema = viewer; }
+    // Runs the activation sequence unless it has run already.
+    void ensureActivated();
+    bool activated() const { return m_activated; }
+
+    void FormActivate(QObject *Sender);
+    void FormClose(QObject *Sender);
+    void Quitter1Click(QObject *Sender);
+    void Charger1Click(QObject *Sender);
+    void Timer1Timer(QObject *Sender);
+    void FlashMenuFSCommand(QObject *Sender, const QString &command, const QString &args);
+
+    void Demarrer1Click(QObject *Sender);
+    void stop1Click(QObject *Sender);
+    void Reprendrelenregistrement1Click(QObject *Sender);
+    void Reset1Click(QObject *Sender);
+    void tlarge1Click(QObject *Sender);
+    void Large1Click(QObject *Sender);
+    void Normale1Click(QObject *Sender);
+    void Etroite1Click(QObject *Sender);
+    void fibreIaClick(QObject *Sender);
+    void fibreIIClick(QObject *Sender);
+    void blanc1Click(QObject *Sender);
+    void noir1Click(QObject *Sender);
+    void EffacerEcran1Click(QObject *Sender);
+    void Tampon1Click(QObject *Sender);
+    void Obtenirdelaide1Click(QObject *Sender);
+    void limites1Click(QObject *Sender);
+
+    // Runs a menu item's handler by the item's name, as the menu, its shortcut or a command does.
+    void runMenuItem(const QString &name);
+
+    QFrame *Panel1 = nullptr;
+    MoviePlayer *FlashXP = nullptr;
+    QFrame *Panel2 = nullptr;
+    MoviePlayer *FlashMenu = nullptr;
+    Screens screens;
+    Screen &ImageOscilloE = screens.ImageOscilloE;
+    Screen &ImageOscilloT = screens.ImageOscilloT;
+    Screen &ImageOscilloN = screens.ImageOscilloN;
+    MenuState MainMenu1;
+    QTimer *Timer1 = nullptr;
+    ClientArea *clientArea = nullptr;
+
+    QString WorkDir;
+    std::int32_t Temperature = 0;
+    std::int32_t Power = 0;
+    std::int32_t FiringRate = 0;
+    SweepState sweep;
+    UnociGlobals unoci;
+
+    MenuBinding &menuBinding() { return *m_menuBinding; }
+    std::uint64_t tickCount() const { return m_ticks; }
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void runTick();
+    void openViewer(const QString &movieFile);
+
+    QPointer<TFormSchema> FormSchema;
+    std::unique_ptr<MenuBinding> m_menuBinding;
+    ShortcutDispatcher *m_shortcuts = nullptr;
+    bool m_activated = false;
+    std::optional<QString> m_tickError;
+    std::uint64_t m_ticks = 0;
+};
+
+} // namespace noci

@@ -1,0 +1,11 @@
+#include "app/startup.h"
+#include "movies/movieplayer.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    noci::MoviePlayer::useSoftwareRenderer();
+    QApplication app(argc, argv);
+    return noci::runProgram(app);
+}

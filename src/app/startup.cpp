@@ -1,0 +1,45 @@
+#include "app/startup.h"
+
+#include "movies/guard.h"
+
+namespace noci {
+
+void setApplicationTitle()
+{
+    QApplication::setApplicationName(QStringLiteral("Nociception"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Nociception"));
+    QApplication::setDesktopFileName(QStringLiteral("nociception"));
+}
+
+std::optional<Program> createWindows(const StartupHooks &hooks)
+{
+    Program program;
+    try {
+        program.FormNoci = std::make_unique<TFormNoci>();
+        if (hooks.afterMainWindow)
+            hooks.afterMainWindow();
+        program.FormNoci->ensureActivated();
+        program.FormSchema = std::make_unique<TFormSchema>();
+        if (hooks.afterViewer)
+            hooks.afterViewer();
+        program.FormNoci->setViewer(program.FormSchema.get());
+    } catch (...) {
+        errorReporter().show(QStringLiteral("Erreur d'application"), errorText(std::current_exception()));
+        return std::nullopt;
+    }
+    return program;
+}
+
+int runProgram(QApplication &app, const StartupHooks &hooks)
+{
+    setApplicationTitle();
+    auto program = createWindows(hooks);
+    if (!program)
+        return 1;
+    const int code = app.exec();
+    program->FormSchema.reset();
+    program->FormNoci.reset();
+    return code;
+}
+
+} // namespace noci

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/curve.h"
+
+#include <cstdint>
+
+namespace noci {
+
+// Pixels the sweep advances per tick for each timebase.
+inline constexpr std::int32_t kStepTresLarge = 16;
+inline constexpr std::int32_t kStepLarge = 12;
+inline constexpr std::int32_t kStepNormale = 8;
+inline constexpr std::int32_t kStepEtroite = 4;
+
+// What the main window's unit keeps for the whole run: the curves and the recording switches.
+struct UnociGlobals {
+    ResponseCurve NociceptiveCurve{};
+    ResponseCurve SomatosensoryCurve{};
+    bool Recording = false;
+    std::int32_t SweepStep = 0;
+};
+
+// Where the sweep stands; LastTempY <= 0 means the next plotted tick starts with moves.
+struct SweepState {
+    std::int32_t SweepPos = 0;
+    std::int32_t LastTempY = 0;
+};
+
+} // namespace noci

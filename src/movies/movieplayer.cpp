@@ -1,0 +1,190 @@
+#include "movies/movieplayer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickWindow>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace noci {
+namespace {
+
+// One engine for every player: its start-up cost and memory are paid once.
+QQmlEngine *sharedEngine()
+{
+    static QPointer<QQmlEngine> engine;
+    if (!engine)
+        engine = new QQmlEngine(QCoreApplication::instance());
+    return engine;
+}
+
+QString noVariable(const QString &name, bool loaded)
+{
+    if (!loaded)
+        return QStringLiteral("Aucune animation n'est chargée : la variable « %1 » n'existe pas").arg(name);
+    return QStringLiteral("L'animation n'a pas de variable « %1 »").arg(name);
+}
+
+} // namespace
+
+void MoviePlayer::useSoftwareRenderer()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
+MoviePlayer::MoviePlayer(const QString &name, QWidget *parent)
+    : QQuickWidget(sharedEngine(), parent)
+{
+    setObjectName(name);
+    setResizeMode(QQuickWidget::SizeRootObjectToView);
+    setFocusPolicy(Qt::StrongFocus);
+    setClearColor(palette().color(QPalette::Window));
+    setSource(QUrl(QStringLiteral("qrc:/noci/stage.qml")));
+}
+
+MoviePlayer::~MoviePlayer()
+{
+    dropMovie();
+}
+
+QQuickItem *MoviePlayer::stage() const
+{
+    auto *view = rootObject();
+    return view ? view->property("stage").value<QQuickItem *>() : nullptr;
+}
+
+void MoviePlayer::setNotice(const QString &text)
+{
+    if (auto *view = rootObject())
+        view->setProperty("notice", text);
+}
+
+QString MoviePlayer::notice() const
+{
+    auto *view = rootObject();
+    return view ? view->property("notice").toString() : QString();
+}
+
+void MoviePlayer::dropMovie()
+{
+    if (!m_root)
+        return;
+    QQuickItem *old = m_root;
+    m_root = nullptr;
+    QObject::disconnect(old, nullptr, this, nullptr);
+    old->setVisible(false);
+    old->setParentItem(nullptr);
+    // The movie may be in the middle of one of its own signal handlers.
+    old->deleteLater();
+}
+
+void MoviePlayer::setMovie(const QString &path)
+{
+    dropMovie();
+    m_path = path;
+    setNotice(QString());
+
+    const QString fileName = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "nociception: movie not found: %s\n", qPrintable(path));
+        setNotice(QStringLiteral("Animation introuvable :\n%1").arg(fileName));
+        return;
+    }
+
+    QQmlEngine *qml = engine();
+    qml->trimComponentCache();
+    QQmlComponent component(qml, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);
+    QObject *object = component.isReady() ? component.create() : nullptr;
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        for (const auto &error : component.errors())
+            std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        if (object) {
+            std::fprintf(stderr, "nociception: the root of %s is not an Item\n", qPrintable(path));
+            delete object;
+        }
+        setNotice(QStringLiteral("Impossible de lire l'animation :\n%1").arg(fileName));
+        return;
+    }
+
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    m_root = item;
+    item->setParentItem(stage());
+    if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
+        connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
+    fitStage();
+}
+
+void MoviePlayer::fitStage()
+{
+    QQuickItem *box = stage();
+    if (!box || !m_root)
+        return;
+    const qreal w = width();
+    const qreal h = height();
+    const qreal sw = m_root->width() > 0 ? m_root->width() : w;
+    const qreal sh = m_root->height() > 0 ? m_root->height() : h;
+    const qreal scale = (w > 0 && h > 0) ? std::min(w / sw, h / sh) : 1.0;
+    box->setWidth(sw * scale);
+    box->setHeight(sh * scale);
+    box->setX((w - sw * scale) / 2);
+    box->setY((h - sh * scale) / 2);
+    m_root->setTransformOrigin(QQuickItem::TopLeft);
+    m_root->setScale(scale);
+    m_root->setPosition(QPointF(0, 0));
+}
+
+void MoviePlayer::resizeEvent(QResizeEvent *event)
+{
+    QQuickWidget::resizeEvent(event);
+    fitStage();
+}
+
+void MoviePlayer::Play()
+{
+    if (m_root && QQmlProperty(m_root, QStringLiteral("playing")).isValid())
+        QQmlProperty::write(m_root, QStringLiteral("playing"), true);
+}
+
+void MoviePlayer::Stop()
+{
+    if (m_root && QQmlProperty(m_root, QStringLiteral("playing")).isValid())
+        QQmlProperty::write(m_root, QStringLiteral("playing"), false);
+}
+
+QString MoviePlayer::GetVariable(const QString &name) const
+{
+    const QQmlProperty property(m_root, name);
+    if (!m_root || !property.isValid() || !property.isProperty())
+        throw PlayerError(noVariable(name, m_root));
+    return property.read().toString();
+}
+
+void MoviePlayer::SetVariable(const QString &name, const QString &value)
+{
+    QQmlProperty property(m_root, name);
+    if (!m_root || !property.isValid() || !property.isProperty())
+        throw PlayerError(noVariable(name, m_root));
+    if (!property.write(value))
+        throw PlayerError(
+            QStringLiteral("La variable « %1 » de l'animation refuse la valeur « %2 »").arg(name, value));
+}
+
+void MoviePlayer::takeFocus()
+{
+    setFocus(Qt::OtherFocusReason);
+    if (m_root)
+        m_root->forceActiveFocus();
+}
+
+void MoviePlayer::deliverCommand(const QString &command, const QString &args)
+{
+    emit OnFSCommand(command, args);
+}
+
+} // namespace noci

@@ -1,0 +1,111 @@
+#include "movies/viewer.h"
+
+#include "movies/guard.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace noci {
+
+TFormSchema::TFormSchema(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_menu(viewerMenuTable())
+{
+    setObjectName(QStringLiteral("FormSchema"));
+    setWindowTitle(QStringLiteral("FormSchema"));
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    layout->setMenuBar(MainMenu1);
+    m_menuBinding = std::make_unique<MenuBinding>(MainMenu1, m_menu, [this](const char *) {
+        guarded([this] { Quitter1Click(this); });
+    });
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    auto *panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    Flash = new MoviePlayer(QStringLiteral("Flash"), Panel1);
+    panelLayout->addWidget(Flash);
+    layout->addWidget(Panel1);
+    connect(Flash, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
+        guarded([&] { FlashFSCommand(this, command, args); });
+    });
+
+    m_shortcuts = new ShortcutDispatcher(this, m_menu, [this](const char *) {
+        guarded([this] { Quitter1Click(this); });
+    });
+
+    guarded([this] { FormCreate(this); });
+}
+
+TFormSchema::~TFormSchema() = default;
+
+void TFormSchema::FormCreate(QObject *)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    setGeometry(0, 0, screen.width(), screen.height());
+    layout()->activate();
+    Panel1->update();
+}
+
+int TFormSchema::ShowModal()
+{
+    return exec();
+}
+
+void TFormSchema::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormActivate(this); });
+}
+
+void TFormSchema::FormActivate(QObject *)
+{
+    SchemaDir = QDir::currentPath();
+    Flash->setMovie(SchemaDir + u'/' + MovieFile);
+    Flash->Play();
+    Flash->Stop();
+    Flash->takeFocus();
+}
+
+void TFormSchema::showMovie(const QString &fileName)
+{
+    // The movie that asked for this is still in its own signal handler: replace it afterwards.
+    QMetaObject::invokeMethod(
+        this,
+        [this, fileName] {
+            guarded([&] {
+                Flash->setMovie(SchemaDir + fileName);
+                Flash->Play();
+                Flash->takeFocus();
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormSchema::FlashFSCommand(QObject *, const QString &command, const QString &)
+{
+    if (command == u"quitter")
+        Quitter1Click(this);
+    if (command == u"showschema")
+        showMovie(QStringLiteral("/valmor_schema.qml"));
+    if (command == u"showphoto")
+        showMovie(QStringLiteral("/valmor_photo.qml"));
+}
+
+void TFormSchema::Quitter1Click(QObject *)
+{
+    reject();
+}
+
+} // namespace noci

@@ -1,0 +1,66 @@
+#include "scope/clear.h"
+
+#include "scope/rows.h"
+
+namespace noci {
+namespace {
+
+const QString kTimeScaleLabel = QStringLiteral("Echelle temporelle : 1 graduation = 1 seconde");
+
+void drawGraticule(Screen &s)
+{
+    const auto columns = graticuleColumns(s.width());
+    for (int v = 0; v <= 100; v += 20) {
+        const int y = valueRow(s.height(), v);
+        for (int x : columns)
+            s.setPixel(x, y, s.penColor());
+    }
+}
+
+} // namespace
+
+void clearScreens(Screens &screens, SweepState &sweep, const ClearMarks &marks, int sweepStep)
+{
+    sweep.SweepPos = 0;
+    sweep.LastTempY = -1;
+
+    Screen *const all[] = {&screens.ImageOscilloE, &screens.ImageOscilloT, &screens.ImageOscilloN};
+    const QColor blackPens[] = {QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 128, 128)};
+    for (int i = 0; i < 3; ++i) {
+        all[i]->setBrushColor(marks.noir1 ? QColor(0, 0, 0) : QColor(255, 255, 255));
+        all[i]->setPenColor(marks.noir1 ? blackPens[i] : QColor(0, 0, 0));
+    }
+    for (Screen *s : all)
+        s->fillRect(0, 0, s->width(), s->height());
+
+    drawGraticule(screens.ImageOscilloE);
+    drawGraticule(screens.ImageOscilloT);
+
+    for (int x : timeMarkColumns(screens.ImageOscilloE.width(), sweepStep)) {
+        for (Screen *s : all) {
+            s->moveTo(x, s->height());
+            s->lineTo(x, s->height() - kMarkHeight);
+        }
+    }
+
+    for (Screen *s : {&screens.ImageOscilloE, &screens.ImageOscilloT}) {
+        s->setFontColor(s->penColor());
+        s->textOut(2, zeroRow(s->height()) - kLabelOffset, QStringLiteral("0"));
+        s->textOut(2, kLabelOffset,
+                   s == &screens.ImageOscilloE
+                       ? QStringLiteral("Température (de 0 à 100°C, une graduation = 20 °C)")
+                       : QStringLiteral("Puissance (une graduation = 20 W)"));
+        s->textOut(2, s->height() - 24, kTimeScaleLabel);
+    }
+
+    Screen &n = screens.ImageOscilloN;
+    n.setFontColor(n.penColor());
+    n.textOut(2, n.height() - 24, kTimeScaleLabel);
+    if (marks.fibreIa)
+        n.textOut(2, kLabelOffset,
+                  QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)"));
+    if (marks.fibreII)
+        n.textOut(2, kLabelOffset, QStringLiteral("Electroneurogramme (fibre nociceptive)"));
+}
+
+} // namespace noci

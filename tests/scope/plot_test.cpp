@@ -1,0 +1,201 @@
+#include "scope/plot.h"
+#include "scope/rows.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+using namespace noci;
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+// Three screens as the 1024 × 768 layout puts them, cleared in the black scheme.
+struct Scope {
+    Screens screens;
+    SweepState sweep;
+    int step = 8;
+    int clears = 0;
+
+    explicit Scope(int width = 680, int step_ = 8) : step(step_)
+    {
+        screens.ImageOscilloE.setBounds({1, 249, width, 124});
+        screens.ImageOscilloT.setBounds({1, 124, width, 124});
+        screens.ImageOscilloN.setBounds({1, 1, width, 122});
+        clear();
+        clears = 0;
+    }
+    void clear()
+    {
+        ++clears;
+        clearScreens(screens, sweep, {true, false, true}, step);
+    }
+    void tick(std::int32_t temperature, std::int32_t power, std::int32_t rate)
+    {
+        plotTick(screens, sweep, step, {temperature, power, rate}, [this] { clear(); });
+    }
+};
+
+Pixels changed(const QImage &before, const QImage &after)
+{
+    Pixels p;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                p.insert({x, y});
+    return p;
+}
+
+Pixels segment(int x0, int x1, int y)
+{
+    Pixels p;
+    for (int x = x0; x < x1; ++x)
+        p.insert({x, y});
+    return p;
+}
+
+} // namespace
+
+TEST(Plot, FirstTickMovesSecondTickDraws)
+{
+    Scope s;
+    const QImage e0 = s.screens.ImageOscilloE.picture();
+    const QImage t0 = s.screens.ImageOscilloT.picture();
+    const QImage n0 = s.screens.ImageOscilloN.picture();
+    s.tick(25, 25, 0);
+    EXPECT_EQ(s.sweep.SweepPos, 8);
+    EXPECT_EQ(s.sweep.LastTempY, 78);
+    EXPECT_EQ(s.screens.ImageOscilloE.picture(), e0) << "the first tick after a start paints nothing";
+    EXPECT_EQ(s.screens.ImageOscilloE.penPos(), QPoint(16, 78));
+
+    s.tick(25, 25, 0);
+    EXPECT_EQ(changed(e0, s.screens.ImageOscilloE.picture()), segment(16, 24, 78));
+    EXPECT_EQ(changed(t0, s.screens.ImageOscilloT.picture()), segment(16, 24, 77));
+    EXPECT_EQ(changed(n0, s.screens.ImageOscilloN.picture()), segment(16, 24, 91)) << "the baseline";
+}
+
+TEST(Plot, TraceRowsOnBothScreenHeights)
+{
+    struct Case {
+        std::int32_t value;
+        int rowE, rowT;
+    };
+    const Case cases[] = {{25, 78, 77}, {75, 47, 47}, {100, 31, 31}, {0, 93, 93}};
+    for (const auto &c : cases) {
+        Scope s;
+        s.tick(c.value, c.value, 0);
+        s.tick(c.value, c.value, 0);
+        EXPECT_EQ(s.screens.ImageOscilloE.penPos(), QPoint(24, c.rowE)) << c.value;
+        EXPECT_EQ(s.screens.ImageOscilloT.penPos(), QPoint(24, c.rowT)) << c.value;
+        EXPECT_EQ(s.screens.ImageOscilloN.penPos(), QPoint(24, 91)) << c.value;
+    }
+}
+
+TEST(Plot, SpikeStrokesAtSweepPositionsMultipleOfTheSpacing)
+{
+    Scope s;
+    s.tick(45, 50, 20);
+    s.tick(45, 50, 20);
+    const QImage before = s.screens.ImageOscilloN.picture();
+    s.tick(45, 50, 20); // SweepPos 24, x = 32: columns 24 .. 32, positions 16 .. 24
+    Pixels strokes;
+    for (const auto &[x, y] : changed(before, s.screens.ImageOscilloN.picture()))
+        if (y != 91)
+            strokes.insert({x, y});
+    std::set<int> columns;
+    for (const auto &[x, y] : strokes) {
+        columns.insert(x);
+        EXPECT_GE(y, 31) << "the stroke ends below the spike top row 30";
+        EXPECT_LE(y, 90);
+    }
+    EXPECT_EQ(columns, (std::set<int>{28, 32})) << "column 24 was painted by the previous tick";
+
+    // The tick whose SweepPos is 16 (x = 24) paints strokes at 16, 20 and 24.
+    Scope t;
+    t.tick(45, 50, 20);
+    const QImage blank = t.screens.ImageOscilloN.picture();
+    t.tick(45, 50, 20);
+    std::set<int> strokeColumns;
+    for (const auto &[x, y] : changed(blank, t.screens.ImageOscilloN.picture()))
+        if (y == 60)
+            strokeColumns.insert(x);
+    EXPECT_EQ(strokeColumns, (std::set<int>{16, 20, 24}));
+}
+
+TEST(Plot, SpacingOfAtLeastOnePixel)
+{
+    struct Case {
+        std::int32_t rate;
+        int strokesPerTick;
+    };
+    const Case cases[] = {{0, 0}, {30, 5}, {80, 9}, {81, 9}, {2147483647, 9}};
+    for (const auto &c : cases) {
+        Scope s;
+        s.tick(45, 50, c.rate);
+        const QImage blank = s.screens.ImageOscilloN.picture();
+        s.tick(45, 50, c.rate);
+        int strokes = 0;
+        for (const auto &[x, y] : changed(blank, s.screens.ImageOscilloN.picture()))
+            strokes += y == 60;
+        EXPECT_EQ(strokes, c.strokesPerTick) << "rate " << c.rate;
+        EXPECT_EQ(s.screens.ImageOscilloN.penPos(), QPoint(24, 91));
+    }
+}
+
+TEST(Plot, WrapsAtTheRightEnd)
+{
+    for (int step : {8, 12, 16}) {
+        Scope s(680, step);
+        int lastX = 0;
+        while (s.sweep.SweepPos + step <= 672) {
+            s.tick(30, 30, 0);
+            lastX = s.sweep.SweepPos + kLeftMargin;
+        }
+        EXPECT_EQ(lastX, 680) << "step " << step;
+        EXPECT_EQ(s.clears, 0);
+        s.tick(30, 30, 0);
+        EXPECT_EQ(s.clears, 1) << "step " << step;
+        EXPECT_EQ(s.sweep.SweepPos, 0);
+        EXPECT_EQ(s.screens.ImageOscilloE.penPos(), QPoint(8, 75));
+        const QImage cleared = s.screens.ImageOscilloE.picture();
+        s.tick(30, 30, 0);
+        EXPECT_EQ(changed(cleared, s.screens.ImageOscilloE.picture()), segment(8, 8 + step, 75));
+    }
+}
+
+TEST(Plot, ResumeJoinsTheLastPoint)
+{
+    Scope s;
+    while (s.sweep.SweepPos + kLeftMargin < 200)
+        s.tick(30, 30, 0);
+    ASSERT_EQ(s.sweep.SweepPos + kLeftMargin, 200);
+    // Paused: no ticks plot; the temperature has moved meanwhile.
+    const QImage before = s.screens.ImageOscilloE.picture();
+    s.tick(50, 30, 0);
+    const Pixels drawn = changed(before, s.screens.ImageOscilloE.picture());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.begin()->first, 200) << "the segment starts at the last point";
+    EXPECT_TRUE(drawn.count({200, 75}));
+    EXPECT_EQ(s.screens.ImageOscilloE.penPos(), QPoint(208, 62));
+}
+
+TEST(PaintScreens, CopiesEachPicturePixelForPixel)
+{
+    Scope s;
+    s.tick(30, 30, 20);
+    s.tick(60, 80, 20);
+    QImage window(1024, 748, QImage::Format_RGB32);
+    window.fill(qRgb(1, 2, 3));
+    {
+        QPainter painter(&window);
+        paintScreens(painter, s.screens);
+    }
+    for (const Screen *screen : {&s.screens.ImageOscilloE, &s.screens.ImageOscilloT, &s.screens.ImageOscilloN}) {
+        const QRect b = screen->bounds();
+        EXPECT_EQ(window.copy(b), screen->picture()) << screen->name().toStdString();
+        EXPECT_EQ(window.pixel(b.left() - 1, b.top()), qRgb(1, 2, 3));
+        EXPECT_EQ(window.pixel(b.right() + 1, b.bottom()), qRgb(1, 2, 3));
+    }
+}

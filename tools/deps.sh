@@ -1,0 +1,29 @@
+# Installs the Debian packages that are missing, through sudo when not root. Sourced by
+# run.sh and test.sh with the package list in NOCI_PACKAGES.
+noci_install_missing() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+NOCI_RUNTIME_PACKAGES=(
+    qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
+    qml6-module-qtquick-window fonts-dejavu-core
+)
+NOCI_BUILD_PACKAGES=(
+    build-essential cmake qt6-base-dev qt6-declarative-dev libgl-dev
+)
+NOCI_TEST_PACKAGES=(
+    googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdotool imagemagick x11-utils appstream dpkg-dev file
+)
