@@ -150,6 +150,7 @@ void TFormNoci::closeEvent(QCloseEvent *event)
 {
     guarded([this] { FormClose(this); });
     event->accept();
+    emit closed();
 }
 
 void TFormNoci::FormClose(QObject *)

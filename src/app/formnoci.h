@@ -90,14 +90,18 @@ public:
     UnociGlobals unoci;
 
     MenuBinding &menuBinding() { return *m_menuBinding; }
+    // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
+    void runTick();
     std::uint64_t tickCount() const { return m_ticks; }
+
+signals:
+    void closed();
 
 protected:
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void runTick();
     void openViewer(const QString &movieFile);
 
     QPointer<TFormSchema> FormSchema;

@@ -1,1 +1,63 @@
-#include <gtest/gtest.h>
+#include "fixture.h"
+
+#include <QDir>
+
+AppTest::AppTest()
+{
+    previousDir = QDir::currentPath();
+}
+
+AppTest::~AppTest()
+{
+    viewer.reset();
+    form.reset();
+    QDir::setCurrent(previousDir);
+}
+
+QByteArray curveText(int (*value)(int))
+{
+    QByteArray text;
+    for (int i = 0; i <= 100; ++i)
+        text += QByteArray::number(value(i)) + '\n';
+    return text;
+}
+
+void AppTest::writeDefaultFiles()
+{
+    dir.write(QStringLiteral("avantbras.qml"), kForearmQml);
+    dir.write(QStringLiteral("menu_panel2.qml"), kPanelQml);
+    dir.write(QStringLiteral("c1.crb"), curveText([](int i) { return i / 2; }));
+    dir.write(QStringLiteral("c2.crb"), curveText([](int i) { return 100 - i; }));
+}
+
+void AppTest::start()
+{
+    QDir::setCurrent(dir.path());
+    auto program = noci::createWindows();
+    ASSERT_TRUE(program.has_value());
+    form = std::move(program->FormNoci);
+    viewer = std::move(program->FormSchema);
+    form->Timer1->stop();
+}
+
+void AppTest::tick(int count)
+{
+    for (int i = 0; i < count; ++i)
+        form->runTick();
+}
+
+QString AppTest::forearmVariable(const char *name) const
+{
+    return form->FlashXP->GetVariable(QString::fromLatin1(name));
+}
+
+void AppTest::setForearm(const char *name, const QString &value)
+{
+    form->FlashXP->SetVariable(QString::fromLatin1(name), value);
+}
+
+void AppTest::sendCommand(const QString &command, const QString &args)
+{
+    QMetaObject::invokeMethod(form->FlashMenu->movieRoot(), "send", Q_ARG(QVariant, command),
+                              Q_ARG(QVariant, args));
+}

@@ -1,1 +1,132 @@
-#include <gtest/gtest.h>
+#include "fixture.h"
+
+#include <limits>
+
+using namespace noci;
+
+namespace {
+
+// A forearm without "puissance": the tick fails at its second read.
+constexpr const char *kNoPowerQml = R"(import QtQuick
+Item {
+    width: 400; height: 200
+    property string temperature: "33"
+})";
+
+constexpr const char *kNoTemperatureQml = R"(import QtQuick
+Item {
+    width: 400; height: 200
+    property string puissance: "0"
+})";
+
+} // namespace
+
+TEST_F(AppTest, TemperatureFollowsThePowerTickAfterTick)
+{
+    writeDefaultFiles();
+    start();
+    setForearm("puissance", QStringLiteral("100"));
+    const QStringList expected = QStringList{"24", "27", "30", "33", "35", "37", "39", "41", "43", "44"};
+    QStringList written;
+    for (int i = 0; i < 10; ++i) {
+        tick();
+        written << forearmVariable("temperature");
+    }
+    EXPECT_EQ(written, expected);
+    tick(18);
+    EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("62")) << "reached at the 28th tick";
+    tick(20);
+    EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("62")) << "and kept";
+    EXPECT_EQ(form->Power, 100);
+    EXPECT_EQ(form->Temperature, 62);
+    EXPECT_EQ(form->FiringRate, 31);
+}
+
+TEST_F(AppTest, OneTickFromWhateverTheMovieHolds)
+{
+    writeDefaultFiles();
+    start();
+    struct Case {
+        QString temperature, power, written;
+    };
+    const Case cases[] = {
+        {"20", "0", "20"},  {"70", "100", "69"}, {"80", "0", "74"},   {"25", "0", "24"},
+        {"", "", "2"},      {"36.6", "0", "35"}, {"36", "0", "35"},   {"37 °C", "0", "36"},
+        {"abc", "abc", "2"}, {"-5", "0", "-3"},  {"99", "188", "100"}, {"100", "189", "101"},
+        {"2147483647", "2147483647", "2024770298"},
+        {"-2147483648", "-2147483648", "-2024770295"},
+        {"99999999999999999999", "0", "1932735285"},
+    };
+    for (const auto &c : cases) {
+        setForearm("temperature", c.temperature);
+        setForearm("puissance", c.power);
+        tick();
+        EXPECT_EQ(forearmVariable("temperature"), c.written)
+            << c.temperature.toStdString() << " at " << c.power.toStdString();
+    }
+    EXPECT_TRUE(reporter.shown.empty()) << "no movie text is an error";
+}
+
+TEST_F(AppTest, FiringRateFromTheCheckedFibreAndTheCurveEnds)
+{
+    writeDefaultFiles();
+    QByteArray c1 = curveText([](int i) { return i == 45 ? -3 : i / 2; });
+    dir.write(QStringLiteral("c1.crb"), c1);
+    start();
+    struct Case {
+        bool somatosensory;
+        QString temperature;
+        std::int32_t rate;
+    };
+    const Case cases[] = {
+        {false, "44", 22}, {false, "46", 0}, // entry 45 holds -3
+        {true, "44", 56},  {false, "-50", 0}, {true, "-50", 100}, // below 0 °C: entry 0
+        {false, "500", 50}, {true, "500", 0},                     // above 100 °C: entry 100
+    };
+    for (const auto &c : cases) {
+        if (c.somatosensory)
+            form->fibreIaClick(form.get());
+        else
+            form->fibreIIClick(form.get());
+        setForearm("temperature", c.temperature);
+        setForearm("puissance", QStringLiteral("58")); // target 44
+        tick();
+        EXPECT_EQ(form->FiringRate, c.rate) << c.temperature.toStdString() << (c.somatosensory ? " fibreIa" : " fibreII");
+    }
+}
+
+TEST_F(AppTest, TickWithoutRecordingDrawsNothing)
+{
+    writeDefaultFiles();
+    start();
+    const QImage before = form->ImageOscilloE.picture();
+    setForearm("puissance", QStringLiteral("100"));
+    tick(5);
+    EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("35"));
+    EXPECT_EQ(form->ImageOscilloE.picture(), before);
+    EXPECT_EQ(form->sweep.SweepPos, 0);
+}
+
+TEST_F(AppTest, ARepeatedPlayerFailureIsReportedOnce)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("nopower.qml"), kNoPowerQml);
+    dir.write(QStringLiteral("notemp.qml"), kNoTemperatureQml);
+    start();
+    form->FlashXP->setMovie(dir.file(QStringLiteral("nopower.qml")));
+    tick(10);
+    ASSERT_EQ(reporter.shown.size(), 1u);
+    EXPECT_TRUE(reporter.shown[0].second.contains(QStringLiteral("puissance")));
+    EXPECT_EQ(form->Temperature, 33) << "what the tick did before the failure stays done";
+    EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("33")) << "nothing written back";
+
+    form->FlashXP->setMovie(dir.file(QStringLiteral("notemp.qml")));
+    tick(3);
+    EXPECT_EQ(reporter.shown.size(), 2u) << "another message is shown";
+
+    form->FlashXP->setMovie(dir.file(QStringLiteral("avantbras.qml")));
+    tick();
+    form->FlashXP->setMovie(dir.file(QStringLiteral("notemp.qml")));
+    tick(3);
+    EXPECT_EQ(reporter.shown.size(), 3u) << "shown again after a tick has succeeded";
+}

@@ -1,1 +1,171 @@
-#include <gtest/gtest.h>
+#include "fixture.h"
+
+#include "model/layout.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+using namespace noci;
+
+namespace {
+
+QRect rectOf(const Rect &r)
+{
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+} // namespace
+
+TEST_F(AppTest, MainWindowSettingsAndComponents)
+{
+    writeDefaultFiles();
+    start();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Modèle pour la nociception"));
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+    EXPECT_EQ(form->menuBar()->objectName(), QStringLiteral("MainMenu1"));
+    for (const char *name : {"Panel1", "FlashXP", "Panel2", "FlashMenu", "Timer1"})
+        EXPECT_NE(form->findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(form->FlashXP->parent(), form->Panel1);
+    EXPECT_EQ(form->FlashMenu->parent(), form->Panel2);
+    EXPECT_EQ(form->Timer1->interval(), 100);
+    EXPECT_FALSE(viewer->isVisible()) << "the viewer is created hidden";
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+}
+
+TEST_F(AppTest, ActivationLaysOutLoadsAndResets)
+{
+    writeDefaultFiles();
+    start();
+    ASSERT_TRUE(form->activated());
+    const QSize client = form->clientArea->size();
+    const MainLayout l = layoutMainWindow(client.width(), client.height(),
+                                          QGuiApplication::primaryScreen()->geometry().width());
+    EXPECT_EQ(form->Panel1->geometry(), rectOf(l.Panel1));
+    EXPECT_EQ(form->Panel2->geometry(), rectOf(l.Panel2));
+    EXPECT_EQ(form->ImageOscilloE.bounds(), rectOf(l.ImageOscilloE));
+    EXPECT_EQ(form->ImageOscilloT.bounds(), rectOf(l.ImageOscilloT));
+    EXPECT_EQ(form->ImageOscilloN.bounds(), rectOf(l.ImageOscilloN));
+    EXPECT_EQ(form->FlashXP->geometry(), form->Panel1->contentsRect()) << "inside the bevel";
+    for (const Screen *s : {&form->ImageOscilloE, &form->ImageOscilloT, &form->ImageOscilloN}) {
+        ASSERT_TRUE(s->hasPicture());
+        EXPECT_EQ(s->picture().size(), s->bounds().size());
+    }
+
+    EXPECT_EQ(form->WorkDir, dir.path());
+    EXPECT_EQ(form->unoci.SweepStep, 8);
+    EXPECT_FALSE(form->unoci.Recording);
+    EXPECT_EQ(form->sweep.SweepPos, 0);
+    EXPECT_EQ(form->sweep.LastTempY, -1);
+    EXPECT_EQ(form->FlashMenu->movie(), dir.file(QStringLiteral("menu_panel2.qml")));
+    EXPECT_EQ(form->FlashXP->movie(), dir.file(QStringLiteral("avantbras.qml")));
+    EXPECT_TRUE(form->FlashMenu->movieRoot()->property("playing").toBool());
+    EXPECT_TRUE(form->FlashXP->movieRoot()->property("playing").toBool());
+    EXPECT_EQ(form->unoci.NociceptiveCurve[100], 50);
+    EXPECT_EQ(form->unoci.SomatosensoryCurve[100], 0);
+
+    // The screens on the window are the pictures, pixel for pixel.
+    const QImage shown = form->clientArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(form->ImageOscilloN.bounds()), form->ImageOscilloN.picture());
+    EXPECT_EQ(shown.copy(form->ImageOscilloE.bounds()), form->ImageOscilloE.picture());
+}
+
+TEST_F(AppTest, ActivationRunsOnce)
+{
+    writeDefaultFiles();
+    start();
+    QQuickItem *forearm = form->FlashXP->movieRoot();
+    form->Demarrer1Click(form.get());
+    dir.write(QStringLiteral("c1.crb"), curveText([](int) { return 7; }));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activate);
+    form->ensureActivated();
+    EXPECT_EQ(form->FlashXP->movieRoot(), forearm);
+    EXPECT_EQ(form->unoci.NociceptiveCurve[100], 50) << "the curves are read once";
+    EXPECT_TRUE(form->unoci.Recording);
+}
+
+TEST_F(AppTest, CurveFailureAtStartUpGivesOneMessageAndTheRestIsInPlace)
+{
+    dir.write(QStringLiteral("avantbras.qml"), kForearmQml);
+    dir.write(QStringLiteral("menu_panel2.qml"), kPanelQml);
+    dir.write(QStringLiteral("c2.crb"), curveText([](int) { return 5; }));
+    start();
+    EXPECT_EQ(reporter.texts(), QStringList{QStringLiteral("Fichier introuvable.")});
+    EXPECT_EQ(reporter.shown[0].first, QStringLiteral("Nociception"));
+    EXPECT_NE(form->FlashXP->movieRoot(), nullptr);
+    EXPECT_TRUE(form->ImageOscilloE.hasPicture());
+    EXPECT_EQ(form->unoci.SomatosensoryCurve[0], 0) << "c2.crb is not read";
+}
+
+TEST_F(AppTest, AFolderWithoutMoviesStillComesUp)
+{
+    dir.write(QStringLiteral("c1.crb"), curveText([](int) { return 1; }));
+    dir.write(QStringLiteral("c2.crb"), curveText([](int) { return 1; }));
+    dir.write(QStringLiteral("menu_panel2.qml"), "import QtQuick\nItem { oops }\n");
+    start();
+    EXPECT_TRUE(reporter.shown.empty()) << "no message box for a movie";
+    EXPECT_TRUE(form->FlashXP->notice().contains(QStringLiteral("avantbras.qml")));
+    EXPECT_TRUE(form->FlashMenu->notice().contains(QStringLiteral("menu_panel2.qml")));
+    EXPECT_TRUE(form->ImageOscilloE.hasPicture());
+}
+
+TEST_F(AppTest, ClosingShrinksTheWindowWithoutAsking)
+{
+    writeDefaultFiles();
+    start();
+    const QPoint topLeft = form->pos();
+    sendCommand(QStringLiteral("quitter"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->size(), QSize(50, 50));
+    EXPECT_EQ(form->pos(), topLeft);
+}
+
+TEST_F(AppTest, ProgramEndsWithExitCodeZeroAfterQuitter)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("menu_panel2.qml"), R"(import QtQuick
+Item {
+    width: 200; height: 400
+    signal fsCommand(string command, string args)
+    Timer { interval: 200; running: true; onTriggered: fsCommand("quitter", "") }
+})");
+    QDir::setCurrent(dir.path());
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(99);
+    });
+    guard.start(10000);
+    EXPECT_EQ(runProgram(*app), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Nociception"));
+}
+
+TEST_F(AppTest, FailingToCreateAWindowEndsWithExitCodeOne)
+{
+    writeDefaultFiles();
+    QDir::setCurrent(dir.path());
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    struct Case {
+        const char *what;
+        StartupHooks hooks;
+    };
+    const Case cases[] = {
+        {"main window", {[] { throw std::runtime_error("composant manquant"); }, {}}},
+        {"viewer", {{}, [] { throw std::runtime_error("composant manquant"); }}},
+    };
+    for (const auto &c : cases) {
+        reporter.shown.clear();
+        EXPECT_EQ(runProgram(*app, c.hooks), 1) << c.what;
+        ASSERT_EQ(reporter.shown.size(), 1u) << c.what;
+        EXPECT_EQ(reporter.shown[0].first, QStringLiteral("Erreur d'application"));
+        EXPECT_EQ(reporter.shown[0].second, QStringLiteral("composant manquant"));
+    }
+}
