@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <QDir>
+#include <QTest>
 
 AppTest::AppTest()
 {
@@ -38,6 +39,7 @@ void AppTest::start()
     form = std::move(program->FormNoci);
     viewer = std::move(program->FormSchema);
     form->Timer1->stop();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 }
 
 void AppTest::tick(int count)

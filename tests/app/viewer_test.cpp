@@ -1,1 +1,180 @@
 #include "fixture.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+using namespace noci;
+
+namespace {
+
+// A viewer movie whose commands the test sends, and which notes it was played.
+constexpr const char *kViewerQml = R"(import QtQuick
+Item {
+    width: 640; height: 400
+    property bool playing: false
+    property int plays: 0
+    onPlayingChanged: if (playing) plays++
+    signal fsCommand(string command, string args)
+    function send(command) { fsCommand(command, "") }
+})";
+
+// Asks for the schema from inside a signal handler of its own, as a button would.
+constexpr const char *kAskSchemaQml = R"(import QtQuick
+Item {
+    width: 640; height: 400
+    signal fsCommand(string command, string args)
+    Timer { interval: 20; running: true; onTriggered: fsCommand("showschema", "") }
+})";
+
+struct ViewerTest : AppTest {
+    void SetUp() override
+    {
+        writeDefaultFiles();
+        for (const char *name : {"aide.qml", "limites.qml", "valmor_schema.qml", "valmor_photo.qml"})
+            dir.write(QString::fromLatin1(name), kViewerQml);
+        start();
+    }
+    void viewerSends(const QString &command)
+    {
+        QMetaObject::invokeMethod(viewer->Flash->movieRoot(), "send", Q_ARG(QVariant, command));
+    }
+    void keyInViewer(int key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(viewer->Flash, &down);
+    }
+    // Runs steps inside the viewer's modal loop; the last one is expected to close it.
+    void whileOpen(std::function<void()> steps)
+    {
+        QTimer::singleShot(0, viewer.get(), [this, steps] {
+            steps();
+            if (viewer->isVisible()) {
+                ADD_FAILURE() << "the viewer is still open";
+                viewer->Quitter1Click(viewer.get());
+            }
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ViewerTest, CreatedHiddenAtTheScreensSize)
+{
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(viewer->objectName(), QStringLiteral("FormSchema"));
+    EXPECT_EQ(viewer->geometry(), QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->size()));
+    EXPECT_TRUE(viewer->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(viewer->MainMenu1->actions().size(), 1);
+    EXPECT_EQ(viewer->MainMenu1->actions()[0]->text(), QStringLiteral("&Quitter"));
+    EXPECT_TRUE(viewer->MovieFile.isEmpty());
+}
+
+TEST_F(ViewerTest, HelpThenLimits)
+{
+    whileOpen([&] {
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_TRUE(viewer->isModal());
+        EXPECT_EQ(viewer->Flash->movie(), dir.file(QStringLiteral("aide.qml")));
+        EXPECT_EQ(viewer->SchemaDir, dir.path());
+        EXPECT_FALSE(viewer->Flash->movieRoot()->property("playing").toBool()) << "played, then stopped";
+        EXPECT_EQ(viewer->Flash->movieRoot()->property("plays").toInt(), 1);
+        EXPECT_EQ(viewer->Panel1->geometry().bottom(), viewer->height() - 1) << "the movie fills the client area";
+        viewerSends(QStringLiteral("quitter"));
+    });
+    form->Obtenirdelaide1Click(form.get());
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_TRUE(form->isVisible()) << "quitter from the viewer closes only the viewer";
+
+    whileOpen([&] {
+        EXPECT_EQ(viewer->Flash->movie(), dir.file(QStringLiteral("limites.qml")));
+        keyInViewer(Qt::Key_Escape);
+    });
+    form->limites1Click(form.get());
+    EXPECT_FALSE(viewer->isVisible()) << "Escape closes the viewer";
+    EXPECT_TRUE(reporter.shown.empty());
+}
+
+TEST_F(ViewerTest, SchemaAndPhotoReplaceTheMovieEachTime)
+{
+    QPointer<QQuickItem> first, second;
+    whileOpen([&] {
+        viewerSends(QStringLiteral("showschema"));
+        QTRY_COMPARE(viewer->Flash->movie(), dir.file(QStringLiteral("valmor_schema.qml")));
+        first = viewer->Flash->movieRoot();
+        EXPECT_TRUE(first->property("playing").toBool()) << "played, not stopped";
+        viewerSends(QStringLiteral("showschema"));
+        QTRY_VERIFY(viewer->Flash->movieRoot() != first);
+        second = viewer->Flash->movieRoot();
+        EXPECT_TRUE(second->property("playing").toBool());
+        viewerSends(QStringLiteral("showphoto"));
+        QTRY_COMPARE(viewer->Flash->movie(), dir.file(QStringLiteral("valmor_photo.qml")));
+        viewerSends(QStringLiteral("Quitter"));
+        viewerSends(QStringLiteral("quitter "));
+        EXPECT_TRUE(viewer->isVisible()) << "only the exact text closes";
+        viewer->Quitter1Click(viewer.get());
+    });
+    form->Obtenirdelaide1Click(form.get());
+    EXPECT_TRUE(reporter.shown.empty());
+}
+
+TEST_F(ViewerTest, MovieAsksForTheSchemaFromItsOwnHandler)
+{
+    dir.write(QStringLiteral("aide.qml"), kAskSchemaQml);
+    whileOpen([&] {
+        QTRY_COMPARE(viewer->Flash->movie(), dir.file(QStringLiteral("valmor_schema.qml")));
+        QTRY_VERIFY(viewer->Flash->movieRoot() != nullptr);
+        viewer->Quitter1Click(viewer.get());
+    });
+    form->Obtenirdelaide1Click(form.get());
+}
+
+TEST_F(ViewerTest, MainWindowTakesNoKeysButTicksGoOn)
+{
+    form->Demarrer1Click(form.get());
+    form->Timer1->start();
+    const auto ticksBefore = form->tickCount();
+    whileOpen([&] {
+        for (int key : {Qt::Key_F1, Qt::Key_F5, Qt::Key_Return, Qt::Key_Space})
+            keyInViewer(key);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(form->FlashXP, &down);
+        EXPECT_TRUE(form->unoci.Recording);
+        QTest::qWait(450);
+        EXPECT_TRUE(viewer->isVisible());
+        keyInViewer(Qt::Key_Escape);
+    });
+    form->Obtenirdelaide1Click(form.get());
+    form->Timer1->stop();
+    EXPECT_GE(form->tickCount() - ticksBefore, 3u) << "the tick goes on while the viewer is open";
+    EXPECT_GT(form->sweep.SweepPos, 0) << "the recording went on behind it";
+    EXPECT_TRUE(form->unoci.Recording);
+}
+
+TEST_F(ViewerTest, ClosingRunsNoActivation)
+{
+    QQuickItem *forearm = form->FlashXP->movieRoot();
+    QQuickItem *panel = form->FlashMenu->movieRoot();
+    form->Large1Click(form.get());
+    form->fibreIaClick(form.get());
+    dir.write(QStringLiteral("c1.crb"), curveText([](int) { return 9; }));
+    form->FlashXP->takeFocus();
+    QWidget *focus = QApplication::focusWidget();
+    whileOpen([&] { viewer->Quitter1Click(viewer.get()); });
+    form->Obtenirdelaide1Click(form.get());
+    EXPECT_EQ(form->FlashXP->movieRoot(), forearm);
+    EXPECT_EQ(form->FlashMenu->movieRoot(), panel);
+    EXPECT_EQ(form->unoci.SweepStep, 12);
+    EXPECT_TRUE(form->MainMenu1.checked(u"fibreIa"));
+    EXPECT_EQ(form->unoci.NociceptiveCurve[100], 50);
+    EXPECT_EQ(form->focusWidget(), focus) << "the focus returns where it was";
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+TEST_F(ViewerTest, QuitterFromThePanelWhileTheViewerIsClosedEndsTheProgram)
+{
+    sendCommand(QStringLiteral("quitter"));
+    EXPECT_FALSE(form->isVisible());
+}
