@@ -6,7 +6,10 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -209,6 +212,32 @@ TEST(CurveFiles, SystemFailures)
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads any file: the refused access cannot be shown";
     EXPECT_EQ(messageFor(dir.path() / "locked.crb"), "Accès au fichier refusé");
+}
+
+TEST(CurveFiles, TooManyOpenFiles)
+{
+    TempFolder dir;
+    dir.write("c1.crb", "1\n");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 32;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    std::vector<int> held;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        held.push_back(fd);
+    std::string message = "no error";
+    ResponseCurve curve{};
+    try {
+        noci::loadCurveFile((dir.path() / "c1.crb").string(), curve);
+    } catch (const noci::CurveError &e) {
+        message = e.what();
+    }
+    for (int fd : held)
+        ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(message, "Trop de fichiers ouverts");
+    EXPECT_EQ(curve, ResponseCurve{}) << "neither table changes when the file cannot be opened";
 }
 
 TEST(CurveFiles, RootFolderPathWithADoubleSlash)
