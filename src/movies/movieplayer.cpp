@@ -49,7 +49,7 @@ MoviePlayer::MoviePlayer(const QString &name, QWidget *parent)
 
 MoviePlayer::~MoviePlayer()
 {
-    dropMovie();
+    delete m_root.data();
 }
 
 QQuickItem *MoviePlayer::stage() const
