@@ -1,0 +1,97 @@
+#include "fixture.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+#include <cstdio>
+#include <fstream>
+#include <malloc.h>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+using namespace noci;
+
+namespace {
+
+long residentKiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// After the movies' garbage has been collected, so that only what is held counts.
+std::size_t heapInUse(TFormNoci &form)
+{
+    form.FlashXP->engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return mallinfo2().uordblks;
+}
+
+QString randomText(std::mt19937 &rng)
+{
+    static const QString odd[] = {QString(), QStringLiteral("abc"), QStringLiteral("37.5"),
+                                  QStringLiteral("-12"), QStringLiteral("$7F"), QStringLiteral("99999999999"),
+                                  QStringLiteral("45 °C"), QStringLiteral(" 60")};
+    std::uniform_int_distribution<int> pick(0, 9);
+    const int p = pick(rng);
+    if (p < 8 && p >= 6)
+        return odd[std::uniform_int_distribution<int>(0, 7)(rng)];
+    return QString::number(std::uniform_int_distribution<int>(-20, 200)(rng));
+}
+
+} // namespace
+
+// An hour of recording, tick after tick without waiting for real time, through every control.
+TEST_F(AppTest, SoakAnHourOfRecording)
+{
+    writeDefaultFiles();
+    dir.copyShipped(QStringLiteral("c1.crb"));
+    dir.copyShipped(QStringLiteral("c2.crb"));
+    start();
+    std::mt19937 rng(20261222);
+    using Handler = void (TFormNoci::*)(QObject *);
+    const Handler controls[] = {
+        &TFormNoci::Etroite1Click, &TFormNoci::Normale1Click, &TFormNoci::Large1Click, &TFormNoci::tlarge1Click,
+        &TFormNoci::fibreIaClick,  &TFormNoci::fibreIIClick,  &TFormNoci::blanc1Click, &TFormNoci::noir1Click,
+        &TFormNoci::Reprendrelenregistrement1Click, &TFormNoci::Reprendrelenregistrement1Click,
+        &TFormNoci::Demarrer1Click, &TFormNoci::Tampon1Click,
+    };
+    constexpr int kTicks = 36000;
+    constexpr int kMinute = 600;
+    form->Demarrer1Click(form.get());
+    long residentAfterMinute = 0;
+    std::size_t heapAfterMinute = 0;
+    int wraps = 0;
+    for (int i = 1; i <= kTicks; ++i) {
+        if (i % 7 == 0)
+            setForearm("puissance", randomText(rng));
+        if (i % 53 == 0)
+            setForearm("temperature", randomText(rng));
+        if (i % 250 == 0)
+            (form.get()->*controls[(i / 250) % std::size(controls)])(form.get());
+        const int before = form->sweep.SweepPos;
+        tick();
+        wraps += form->unoci.Recording && form->sweep.SweepPos < before && form->sweep.SweepPos == 0;
+        if (i % 100 == 0)
+            QCoreApplication::processEvents();
+        if (i == kMinute) {
+            heapAfterMinute = heapInUse(*form);
+            residentAfterMinute = residentKiB();
+        }
+    }
+    const std::size_t heapAfterHour = heapInUse(*form);
+    const long residentAfterHour = residentKiB();
+    std::fprintf(stderr, "after a minute: %ld KiB resident, %zu bytes of heap; after the hour: %ld KiB, %zu bytes\n",
+                 residentAfterMinute, heapAfterMinute, residentAfterHour, heapAfterHour);
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+    EXPECT_GT(wraps, 10) << "the sweep wrapped along the way";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "memory figures under AddressSanitizer include its quarantine; its own leak check runs";
+#endif
+    // The slack covers caches that fill during the first minutes; a leak of two bytes a tick exceeds it.
+    EXPECT_LE(heapAfterHour, heapAfterMinute + 64 * 1024) << "heap in use after the hour";
+    EXPECT_LE(residentAfterHour, residentAfterMinute + 512) << "resident KiB after the hour";
+}

@@ -1,0 +1,332 @@
+# Shared by the end-to-end tests. Each test runs the real program in a temporary working
+# directory on its own Xvfb server (xvfb-run -a), drives it with xdotool and reads its
+# screens back from screenshots. A test script sources this file, defines its cases and a
+# main function, then calls `e2e_main main "$@"` with the arguments CTest gives:
+#   $1 = the nociception binary, $2 = the shipped data folder.
+# The script is started again under xvfb-run for each display (see on_display).
+#
+# Every wait polls with a deadline; the program is killed when a case ends, whatever the
+# outcome, and xvfb-run then takes its server down.
+
+set -euo pipefail
+trap 'echo "e2e: failed at ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND" >&2' ERR
+
+E2E_TITLE="Modèle pour la nociception"
+E2E_SCRIPT=$(readlink -f "$0")
+E2E_NAME=$(basename "$E2E_SCRIPT" .sh)
+
+# Colours the program draws with (hex, as ImageMagick's histogram writes them).
+RED="#FF0000"
+YELLOW="#FFFF00"
+TEAL="#008080"
+BLACK="#000000"
+
+log() { echo "[$E2E_NAME ${E2E_CASE:-}] $*" >&2; }
+
+fail() {
+    log "FAIL: $*"
+    if [ -n "${CASE_DIR:-}" ] && [ -f "$CASE_DIR/stderr.log" ]; then
+        log "program stderr (last lines):"
+        tail -n 20 "$CASE_DIR/stderr.log" >&2 || true
+    fi
+    exit 1
+}
+
+# e2e_main MAIN_FUNCTION "$@": outer run (creates the work folder, calls MAIN_FUNCTION) or
+# inner run on a display (calls the case named by on_display).
+e2e_main() {
+    local main=$1
+    shift
+    if [ "${1:-}" = "--e2e-inner" ]; then
+        E2E_W=$2
+        E2E_H=$3
+        E2E_CASE=$4
+        shift 4
+        : >"$E2E_WORK/.started-$E2E_RUN_ID"
+        trap e2e_case_cleanup EXIT
+        "$E2E_CASE" "$@"
+        exit 0
+    fi
+    [ $# -ge 2 ] || { echo "usage: $0 NOCICEPTION_BINARY DATA_DIR" >&2; exit 2; }
+    NOCI=$(readlink -f "$1")
+    DATA=$(readlink -f "$2")
+    [ -x "$NOCI" ] || { echo "not an executable: $NOCI" >&2; exit 2; }
+    local tool
+    for tool in xvfb-run xdotool import convert compare; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 2; }
+    done
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/noci-$E2E_NAME.XXXXXX")
+    export NOCI DATA E2E_WORK
+    trap e2e_outer_cleanup EXIT
+    "$main"
+}
+
+e2e_outer_cleanup() {
+    local rc=$?
+    if [ $rc -eq 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$E2E_WORK"
+    else
+        echo "[$E2E_NAME] files kept in $E2E_WORK" >&2
+    fi
+    exit $rc
+}
+
+# on_display W H CASE [ARGS...]: runs CASE in a fresh run of this script on its own Xvfb
+# server of W x H pixels. Two servers started at once may pick the same display number
+# (xvfb-run -a checks the lock files before the server takes one): a run whose server did
+# not come up is tried again.
+on_display() {
+    local w=$1 h=$2 name=$3
+    shift 3
+    local try id rc
+    for try in 1 2 3 4 5; do
+        id="$name-${w}x$h-$try"
+        rc=0
+        E2E_RUN_ID=$id xvfb-run -a -e "$E2E_WORK/xvfb-$id.log" -s "-screen 0 ${w}x${h}x24" \
+            bash "$E2E_SCRIPT" --e2e-inner "$w" "$h" "$name" "$@" || rc=$?
+        if [ -e "$E2E_WORK/.started-$id" ]; then
+            [ $rc -eq 0 ] || { echo "[$E2E_NAME] case $name at ${w}x$h failed" >&2; exit 1; }
+            return 0
+        fi
+        echo "[$E2E_NAME] Xvfb did not start (try $try), trying again" >&2
+        sleep "$((RANDOM % 3 + 1))"
+    done
+    echo "[$E2E_NAME] Xvfb never started" >&2
+    exit 1
+}
+
+e2e_case_cleanup() {
+    local rc=$?
+    stop_noci
+    exit $rc
+}
+
+# new_dir NAME: an empty working directory for the program; sets CASE_DIR.
+new_dir() {
+    CASE_DIR="$E2E_WORK/$E2E_CASE-${E2E_W}x$E2E_H-$1"
+    mkdir -p "$CASE_DIR"
+}
+
+# ---------------------------------------------------------------------------- movies
+
+# Writes a movie whose stage, RW x RH, is filled with COLOUR.
+#   plain_movie FILE RW RH COLOUR [EXTRA_QML]
+plain_movie() {
+    cat >"$1" <<EOF
+import QtQuick
+Rectangle {
+    id: root
+    width: $2
+    height: $3
+    color: "$4"
+    property bool playing: false
+    signal fsCommand(string command, string args)
+${5:-}
+}
+EOF
+}
+
+# A forearm holding a power of WATTS; every temperature the program writes is logged as
+# "E2E-T <value>".
+forearm_movie() {
+    plain_movie "$1" 900 500 "${3:-#c8d0d8}" "
+    property string temperature: \"20\"
+    property string puissance: \"$2\"
+    onTemperatureChanged: console.log(\"E2E-T \" + temperature)"
+}
+
+# A panel that sends its commands one by one, one per click anywhere on it, and logs
+# "E2E-SENT <command>" just before sending.
+#   stepping_panel FILE COMMAND...
+stepping_panel() {
+    local file=$1 list="" c
+    shift
+    for c in "$@"; do list+="\"$c\", "; done
+    plain_movie "$file" 320 720 "#d8d8d8" "
+    property var commands: [${list%, }]
+    property int next: 0
+    MouseArea {
+        anchors.fill: parent
+        onClicked: {
+            if (root.next < root.commands.length) {
+                var c = root.commands[root.next++]
+                console.log(\"E2E-SENT \" + c)
+                root.fsCommand(c, \"\")
+            }
+        }
+    }"
+}
+
+# ---------------------------------------------------------------------------- program
+
+# start_noci: starts the program in CASE_DIR (stdout and stderr go to files there) and
+# waits until its main window is mapped; sets NOCI_PID and NOCI_WIN.
+start_noci() {
+    (cd "$CASE_DIR" && exec "$NOCI") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
+    NOCI_PID=$!
+    NOCI_WIN=""
+    local deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ]; do
+        alive || fail "the program ended at start-up (exit code $(noci_rc))"
+        NOCI_WIN=$(xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | head -n 1) || true
+        [ -n "$NOCI_WIN" ] && break
+        sleep 0.1
+    done
+    [ -n "$NOCI_WIN" ] || fail "the main window did not show within 30 s"
+    # Keys go to the window under the pointer (no window manager: focus follows the
+    # pointer); keep it on the screens, where hovering changes nothing.
+    xdotool mousemove --sync "$((E2E_W / 3))" "$((E2E_H / 8))"
+}
+
+alive() { [ -n "${NOCI_PID:-}" ] && kill -0 "$NOCI_PID" 2>/dev/null; }
+
+noci_rc() {
+    local rc=0
+    wait "$NOCI_PID" 2>/dev/null || rc=$?
+    echo "$rc"
+}
+
+# wait_exit SECONDS: waits for the program to end by itself; sets NOCI_RC.
+wait_exit() {
+    local deadline=$((SECONDS + $1))
+    while alive && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+    alive && return 1
+    NOCI_RC=0
+    wait "$NOCI_PID" || NOCI_RC=$?
+    NOCI_PID=""
+    return 0
+}
+
+stop_noci() {
+    alive || return 0
+    kill -TERM "$NOCI_PID" 2>/dev/null || true
+    local deadline=$((SECONDS + 5))
+    while alive && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+    alive && kill -KILL "$NOCI_PID" 2>/dev/null || true
+    wait "$NOCI_PID" 2>/dev/null || true
+    NOCI_PID=""
+}
+
+# key KEYSYM...: real key presses (XTEST) to the window under the pointer.
+key() {
+    alive || fail "the program is gone before key $*"
+    xdotool key --delay 50 "$@"
+}
+
+# click X Y: a real click at screen position X, Y (the pointer stays there).
+click() {
+    alive || fail "the program is gone before a click at $1,$2"
+    xdotool mousemove --sync "$1" "$2" click 1
+}
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+    local limit=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + limit))
+    while :; do
+        "$@" && return 0
+        alive || fail "the program ended while waiting for: $what"
+        [ $SECONDS -lt $deadline ] || fail "timed out ($limit s) waiting for: $what"
+        sleep 0.15
+    done
+}
+
+# wait_log SECONDS PATTERN: waits until the program's stderr holds PATTERN (grep -E).
+wait_log() {
+    wait_for "$1" "'$2' in the program's output" grep -qE "$2" "$CASE_DIR/stderr.log"
+}
+
+# The values logged as "E2E-<TAG> value", one a line.
+logged() { sed -n "s/.*E2E-$1 \([^ ]*\).*/\1/p" "$CASE_DIR/stderr.log"; }
+
+# ---------------------------------------------------------------------------- pictures
+
+# shot NAME: a screenshot of the whole display into CASE_DIR/NAME.png; sets SHOT.
+shot() {
+    SHOT="$CASE_DIR/$1.png"
+    import -window root "$SHOT"
+}
+
+# pixel IMG X Y: "R,G,B" of one pixel.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 \
+        -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:
+}
+
+# hex_of R,G,B -> #RRGGBB
+hex_of() {
+    local IFS=,
+    # shellcheck disable=SC2086
+    set -- $1
+    printf '#%02X%02X%02X' "$1" "$2" "$3"
+}
+
+# is_colour IMG X Y HEX
+is_colour() { [ "$(hex_of "$(pixel "$1" "$2" "$3")")" = "$4" ]; }
+
+# count IMG GEOMETRY HEX: how many pixels of GEOMETRY (WxH+X+Y) have the colour HEX.
+count() {
+    convert "$1" -crop "$2" +repage -depth 8 -format %c histogram:info:- |
+        awk -v c="$3" '{ for (i = 1; i <= NF; i++) if (toupper($i) == c) { sub(":", "", $1); n += $1 } }
+                       END { print n + 0 }'
+}
+
+# area GEOMETRY: its number of pixels.
+area() {
+    local g=${1%%+*}
+    echo $((${g%x*} * ${g#*x}))
+}
+
+# differing A B GEOMETRY: how many pixels of GEOMETRY differ between two screenshots.
+differing() {
+    local a="$CASE_DIR/.diff-a.png" b="$CASE_DIR/.diff-b.png"
+    convert "$1" -crop "$3" +repage "$a"
+    convert "$2" -crop "$3" +repage "$b"
+    compare -metric AE "$a" "$b" null: 2>&1 | awk '{ printf "%d\n", $1 }' || true
+}
+
+# ---------------------------------------------------------------------------- layout
+
+# find_menubar IMG: the menu bar's height, read where the nerve screen starts (client row
+# 1): the first black row in the middle of the nerve screen. Sets MB.
+find_menubar() {
+    local x=$((E2E_W / 2)) y
+    MB=""
+    for ((y = 5; y < 80; y++)); do
+        if is_colour "$1" "$x" "$y" "$BLACK"; then
+            MB=$((y - 1))
+            break
+        fi
+    done
+    [ -n "$MB" ] || fail "no screen found below the menu bar (column $x of $1)"
+    [ "$MB" -ge 15 ] && [ "$MB" -le 40 ] || fail "menu bar height $MB out of range"
+}
+
+# expect_layout: the window's rectangles in screen coordinates from the display size and
+# MB. Sets P1_X P1_Y P1_W P1_H, P2_*, E_*, T_*, N_* and a GEOMETRY string *_G for each.
+expect_layout() {
+    local sw=$E2E_W cw=$E2E_W ch=$((E2E_H - MB))
+    P1_W=$(((2 * cw) / 3)) P1_H=$((ch / 2)) P1_X=0
+    P1_Y=$((ch - P1_H))
+    P2_X=$((P1_W + 1)) P2_Y=0 P2_W=$((sw / 3)) P2_H=$ch
+    E_X=1 E_W=$(((2 * sw) / 3 - 2)) E_H=$((ch / 6))
+    E_Y=$((P1_Y - E_H - 1))
+    T_X=1 T_W=$E_W T_H=$((ch / 6))
+    T_Y=$((E_Y - T_H - 1))
+    N_X=1 N_Y=1 N_W=$T_W N_H=$((T_Y - 2))
+    local r
+    for r in P1 P2 E T N; do
+        eval "${r}_Y=\$((${r}_Y + MB))"
+        eval "${r}_G=\${${r}_W}x\${${r}_H}+\${${r}_X}+\${${r}_Y}"
+    done
+    # Everything the three screens cover, gaps included.
+    SCREENS_G="$((E_W + 2))x$((E_Y + E_H - N_Y + 2))+0+$((N_Y - 1))"
+}
+
+# expect_layout_from IMG: find_menubar then expect_layout.
+expect_layout_from() {
+    find_menubar "$1"
+    expect_layout
+    log "menu bar ${MB} px; E $E_G, T $T_G, N $N_G, Panel1 $P1_G, Panel2 $P2_G"
+}
