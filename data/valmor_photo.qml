@@ -1,0 +1,380 @@
+import QtQuick
+import QtQuick.Shapes
+
+Item {
+    id: root
+    width: 1000
+    height: 720
+
+    property bool playing: false
+    signal fsCommand(string command, string args)
+
+    readonly property color ink: "#1d2733"
+
+    function digit(bx, by, wb, tx, ty, wt) {
+        var dx = tx - bx, dy = ty - by
+        var l = Math.sqrt(dx * dx + dy * dy)
+        var ux = -dy / l, uy = dx / l
+        return "M " + (bx + ux * wb) + " " + (by + uy * wb)
+             + " L " + (tx + ux * wt) + " " + (ty + uy * wt)
+             + " A " + wt + " " + wt + " 0 0 0 " + (tx - ux * wt) + " " + (ty - uy * wt)
+             + " L " + (bx - ux * wb) + " " + (by - uy * wb) + " Z"
+    }
+    readonly property var skinPaths: [
+        "M 20 104 C 130 100 270 106 380 122 C 430 130 470 135 512 137 L 512 208 "
+            + "C 470 211 430 215 380 223 C 270 238 130 244 20 242 Z",
+        "M 498 138 C 530 134 552 126 580 122 C 604 119 624 118 646 119 L 648 227 "
+            + "C 616 236 566 230 530 218 C 516 214 506 211 498 209 Z",
+        digit(644, 132, 12, 724, 124, 9.5),
+        digit(646, 159, 13, 738, 156, 10),
+        digit(646, 186, 12.5, 731, 191, 9.5),
+        digit(642, 212, 11, 704, 222, 8.5),
+        digit(572, 146, 20, 650, 94, 11)
+    ]
+
+    // a train of spikes on a slightly noisy baseline, fixed once for all
+    readonly property string trace: {
+        var seed = 7
+        function rnd() { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648 }
+        var spikes = [18, 52, 64, 73, 112, 158, 170, 179, 186, 226, 250]
+        var s = "M 0 " + 92, k = 0
+        for (var x = 1; x <= 270; ++x) {
+            if (k < spikes.length && x === spikes[k]) {
+                s += " L " + x + " 30 L " + (x + 1.5) + " 112 L " + (x + 3) + " 92"
+                x += 3; ++k
+            } else {
+                s += " L " + x + " " + (92 + (rnd() - 0.5) * 6).toFixed(1)
+            }
+        }
+        return s
+    }
+
+    component Etiquette: Text {
+        font.pixelSize: 16
+        font.bold: true
+        color: "#1d2733"
+    }
+
+    component Bouton: Rectangle {
+        id: b
+        property string label
+        property bool primary: false
+        signal activated
+        width: Math.max(160, caption.implicitWidth + 48)
+        height: 50
+        radius: 10
+        color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
+                       : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
+        border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
+        border.width: !primary && area.containsMouse ? 2 : 1
+        Text {
+            id: caption
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: area.pressed ? 2 : 0
+            text: b.label
+            font.pixelSize: 18
+            font.bold: true
+            color: b.primary ? "#ffffff" : "#1d2733"
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: b.activated()
+        }
+    }
+
+    Rectangle { anchors.fill: parent; color: "#f6f4ef" }
+
+    Rectangle {
+        width: parent.width; height: 60
+        color: "#1f3b57"
+        Text {
+            x: 40; anchors.verticalCenter: parent.verticalCenter
+            text: "Un enregistrement chez l'être humain"
+            font.pixelSize: 28; font.bold: true; color: "#ffffff"
+        }
+    }
+
+    // the drawn scene
+    Rectangle {
+        id: scene
+        x: 40; y: 76; width: 920; height: 480
+        radius: 12
+        clip: true
+        color: "#e9edf1"
+        border.color: "#c5cdd5"; border.width: 1
+
+        Rectangle {
+            x: 0; y: 200; width: parent.width; height: parent.height - 200
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "#c9d2da" }
+                GradientStop { position: 1.0; color: "#b3bfca" }
+            }
+        }
+
+        // cushion under the forearm
+        Rectangle {
+            x: 20; y: 318; width: 600; height: 132; radius: 46
+            color: "#5f7f9f"
+            Rectangle {
+                x: 12; y: 6; width: parent.width - 24; height: 46; radius: 23
+                color: "#7394b3"
+            }
+        }
+
+        // forearm, palm up
+        Item {
+            id: arm
+            x: -30; y: 210
+            scale: 0.9
+            transformOrigin: Item.TopLeft
+            Repeater {
+                model: root.skinPaths
+                Shape {
+                    x: 5; y: 9
+                    antialiasing: true
+                    ShapePath {
+                        strokeWidth: -1; fillColor: "#4f6d8b"
+                        PathSvg { path: modelData }
+                    }
+                }
+            }
+            Repeater {
+                model: root.skinPaths
+                Shape {
+                    antialiasing: true
+                    ShapePath {
+                        strokeWidth: -1
+                        fillGradient: LinearGradient {
+                            x1: 0; y1: 92; x2: 0; y2: 250
+                            GradientStop { position: 0.0; color: "#d29a79" }
+                            GradientStop { position: 0.2; color: "#eab99a" }
+                            GradientStop { position: 0.5; color: "#f3ceb1" }
+                            GradientStop { position: 0.8; color: "#e8b695" }
+                            GradientStop { position: 1.0; color: "#cb8e6d" }
+                        }
+                        PathSvg { path: modelData }
+                    }
+                }
+            }
+            Shape {
+                antialiasing: true
+                ShapePath {
+                    strokeColor: "#b57c5c"; strokeWidth: 1.6; fillColor: "transparent"
+                    PathSvg {
+                        path: "M 496 142 C 492 160 492 190 496 206 M 505 141 C 501 160 501 190 505 207 "
+                            + "M 616 229 C 612 205 618 172 640 148 M 598 125 C 588 156 576 182 566 206 "
+                            + "M 594 125 C 566 146 545 175 536 208 "
+                            + "M 646 146 L 722 138 M 646 172 L 734 172 M 646 199 L 722 205"
+                    }
+                }
+            }
+            Shape {
+                antialiasing: true
+                ShapePath {
+                    strokeWidth: -1; fillColor: "#3d5f82"
+                    PathSvg { path: "M 0 64 L 66 70 C 82 110 86 150 80 176 C 86 206 84 246 70 282 L 0 288 Z" }
+                }
+                ShapePath {
+                    strokeWidth: -1; fillColor: "#4d7398"
+                    PathSvg { path: "M 50 68 L 66 70 C 82 110 86 150 80 176 C 86 206 84 246 70 282 L 54 284 C 66 246 68 206 62 176 C 68 150 66 110 50 68 Z" }
+                }
+            }
+            // thermode on the skin
+            Rectangle {
+                x: 227; y: 139; width: 86; height: 66; radius: 12
+                border.color: "#2f3943"; border.width: 1
+                gradient: Gradient {
+                    GradientStop { position: 0.0; color: "#7d8b97" }
+                    GradientStop { position: 1.0; color: "#4a5762" }
+                }
+                Rectangle {
+                    x: 9; y: 8; width: parent.width - 18; height: parent.height - 16; radius: 8
+                    color: "#98a6b1"
+                }
+            }
+        }
+
+        // cables, leads and electrodes
+        Shape {
+            antialiasing: true
+            ShapePath {
+                strokeColor: "#2a323b"; strokeWidth: 6; fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathSvg { path: "M 213 392 C 214 440 170 460 130 490" }
+            }
+            ShapePath {
+                strokeColor: "#4b535c"; strokeWidth: 3; fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathSvg { path: "M 324 284 C 320 240 410 240 446 200" }
+            }
+            ShapePath {
+                strokeColor: "#2e8b57"; strokeWidth: 3; fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathSvg { path: "M 369 254 C 372 226 460 232 480 200" }
+            }
+            ShapePath {
+                strokeColor: "#2a323b"; strokeWidth: 5; fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathSvg { path: "M 580 164 C 620 164 624 150 660 150 M 400 166 L 366 166" }
+            }
+            ShapePath {
+                strokeColor: "#2b333c"; strokeWidth: 2.5; fillColor: "transparent"
+                capStyle: ShapePath.RoundCap
+                PathSvg { path: "M 371 262 L 396 352 M 327 292 L 338 334" }
+            }
+            ShapePath {
+                strokeColor: "#2b333c"; strokeWidth: 1.6; fillColor: "transparent"
+                strokeStyle: ShapePath.DashLine; dashPattern: [2, 1.5]
+                PathSvg { path: "M 396 352 L 404 374 M 338 334 L 342 348" }
+            }
+            ShapePath {
+                strokeWidth: -1; fillColor: "#1f262d"
+                PathSvg { path: "M 362 252 L 375 249 L 379 265 L 366 268 Z M 318 282 L 331 279 L 334 294 L 321 297 Z" }
+            }
+        }
+
+        // loudspeaker
+        Rectangle {
+            x: 290; y: 130; width: 76; height: 70; radius: 8
+            color: "#4a5866"; border.color: "#2f3943"
+            Rectangle {
+                anchors.centerIn: parent
+                width: 50; height: 50; radius: 25
+                color: "#2f3943"
+                Rectangle { anchors.centerIn: parent; width: 18; height: 18; radius: 9; color: "#6b7b8a" }
+            }
+        }
+
+        // amplifier
+        Rectangle {
+            x: 400; y: 130; width: 180; height: 70; radius: 8
+            color: "#3b4a59"; border.color: "#26313b"
+            Rectangle {
+                x: 12; y: 12; width: 64; height: 24; radius: 3
+                color: "#15261d"
+                Rectangle { x: 6; y: 10; width: 52; height: 4; color: "#5fd58a" }
+            }
+            Row {
+                x: 92; y: 14; spacing: 12
+                Repeater {
+                    model: 3
+                    Rectangle {
+                        width: 20; height: 20; radius: 10
+                        color: "#c9d2da"; border.color: "#26313b"
+                        Rectangle { x: 9; y: 2; width: 2; height: 8; color: "#26313b" }
+                    }
+                }
+            }
+            Row {
+                x: 40; y: 48; spacing: 22
+                Repeater {
+                    model: 2
+                    Rectangle { width: 12; height: 12; radius: 6; color: "#1a2129"; border.color: "#8d99a5" }
+                }
+            }
+        }
+
+        // oscilloscope
+        Rectangle {
+            x: 660; y: 22; width: 236; height: 226; radius: 10
+            color: "#56646f"; border.color: "#2f3943"
+            Rectangle {
+                x: 8; y: 10; width: 220; height: 140; radius: 4
+                color: "#0f2a1f"
+                clip: true
+                Repeater {
+                    model: 7
+                    Rectangle { x: 27.5 * (index + 1); y: 0; width: 1; height: 140; color: "#1f4a36" }
+                }
+                Repeater {
+                    model: 4
+                    Rectangle { x: 0; y: 28 * (index + 1); width: 220; height: 1; color: "#1f4a36" }
+                }
+                Shape {
+                    y: 4
+                    antialiasing: true
+                    transform: Scale { xScale: 220 / 270; yScale: 0.85 }
+                    ShapePath {
+                        strokeColor: "#7dfc9f"; strokeWidth: 2; fillColor: "transparent"
+                        joinStyle: ShapePath.RoundJoin
+                        PathSvg { path: root.trace }
+                    }
+                }
+            }
+            Row {
+                x: 16; y: 162; spacing: 18
+                Repeater {
+                    model: 5
+                    Rectangle {
+                        width: 26; height: 26; radius: 13
+                        color: "#c9d2da"; border.color: "#26313b"
+                        Rectangle { x: 12; y: 3; width: 2; height: 9; color: "#26313b" }
+                    }
+                }
+            }
+            Row {
+                x: 16; y: 200; spacing: 10
+                Repeater {
+                    model: 7
+                    Rectangle { width: 21; height: 12; radius: 3; color: "#8d99a5" }
+                }
+            }
+        }
+
+        // labels
+        Shape {
+            antialiasing: true
+            ShapePath {
+                strokeColor: "#4a5866"; strokeWidth: 1.3; fillColor: "transparent"
+                PathSvg { path: "M 428 274 L 386 300 M 268 262 L 318 286 M 164 300 L 206 336" }
+            }
+        }
+        Etiquette { x: 430; y: 260; text: "microélectrode d'enregistrement" }
+        Etiquette { x: 80; y: 242; text: "électrode de référence" }
+        Etiquette { x: 90; y: 280; text: "thermode" }
+        Etiquette {
+            x: 390; y: 102; width: 200
+            horizontalAlignment: Text.AlignHCenter
+            text: "amplificateur"
+        }
+        Etiquette {
+            x: 268; y: 102; width: 120
+            horizontalAlignment: Text.AlignHCenter
+            text: "haut-parleur"
+        }
+        Etiquette {
+            x: 660; y: 254; width: 230
+            horizontalAlignment: Text.AlignRight
+            text: "oscilloscope"
+        }
+    }
+
+    Text {
+        x: 40; y: 568; width: 920
+        wrapMode: Text.WordWrap
+        font.pixelSize: 16
+        color: root.ink
+        text: "<b>Illustration&nbsp;: enregistrement microneurographique chez un volontaire.</b> "
+            + "Une microélectrode de tungstène très fine traverse la peau jusqu'à un nerf du poignet. "
+            + "L'amplificateur grossit les signaux d'une seule fibre nerveuse&nbsp;: on les voit sur "
+            + "l'oscilloscope et on les entend dans le haut-parleur."
+        textFormat: Text.StyledText
+    }
+
+    Bouton {
+        objectName: "btnShowschema"
+        x: 40; y: 662
+        label: "Voir le schéma"
+        onActivated: root.fsCommand("showschema", "")
+    }
+    Bouton {
+        objectName: "btnRetour"
+        x: 960 - width; y: 662
+        label: "Retour"
+        primary: true
+        onActivated: root.fsCommand("quitter", "")
+    }
+}
