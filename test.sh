@@ -9,3 +9,12 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+# The install tree and the Debian package.
+bash tools/check_package.sh build
+
+# The test suite again with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+bash tools/sanitize.sh
+
+# A bounded fuzzing run of the curve reader and the number conversions.
+bash tools/fuzz.sh

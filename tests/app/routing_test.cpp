@@ -38,7 +38,8 @@ struct RoutingTest : AppTest {
     QString viewerMovieAfter(const std::function<void()> &action)
     {
         QString shown;
-        QTimer::singleShot(0, viewer.get(), [&] {
+        QObject scope; // drops the check when no viewer opened
+        QTimer::singleShot(0, &scope, [&] {
             shown = viewer->Flash->movie();
             viewer->Quitter1Click(viewer.get());
         });

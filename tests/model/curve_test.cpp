@@ -226,16 +226,21 @@ TEST(CurveFiles, TooManyOpenFiles)
     std::vector<int> held;
     for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
         held.push_back(fd);
+    auto release = [&] {
+        for (int fd : held)
+            ::close(fd);
+        held.clear();
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+    };
     std::string message = "no error";
     ResponseCurve curve{};
     try {
         noci::loadCurveFile((dir.path() / "c1.crb").string(), curve);
     } catch (const noci::CurveError &e) {
+        release(); // before anything else needs a descriptor
         message = e.what();
     }
-    for (int fd : held)
-        ::close(fd);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
+    release();
     EXPECT_EQ(message, "Trop de fichiers ouverts");
     EXPECT_EQ(curve, ResponseCurve{}) << "neither table changes when the file cannot be opened";
 }
