@@ -8,7 +8,7 @@
 # Every wait polls with a deadline; the program is killed when a case ends, whatever the
 # outcome, and xvfb-run then takes its server down.
 
-set -euo pipefail
+set -eEuo pipefail
 trap 'echo "e2e: failed at ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND" >&2' ERR
 
 E2E_TITLE="Modèle pour la nociception"
@@ -21,7 +21,7 @@ YELLOW="#FFFF00"
 TEAL="#008080"
 BLACK="#000000"
 
-log() { echo "[$E2E_NAME ${E2E_CASE:-}] $*" >&2; }
+log() { echo "[$E2E_NAME ${E2E_CASE:-} ${SECONDS}s] $*" >&2; }
 
 fail() {
     log "FAIL: $*"
@@ -175,7 +175,7 @@ start_noci() {
     [ -n "$NOCI_WIN" ] || fail "the main window did not show within 30 s"
     # Keys go to the window under the pointer (no window manager: focus follows the
     # pointer); keep it on the screens, where hovering changes nothing.
-    xdotool mousemove --sync "$((E2E_W / 3))" "$((E2E_H / 8))"
+    pointer_to "$((E2E_W / 3))" "$((E2E_H / 8))"
 }
 
 alive() { [ -n "${NOCI_PID:-}" ] && kill -0 "$NOCI_PID" 2>/dev/null; }
@@ -213,10 +213,20 @@ key() {
     xdotool key --delay 50 "$@"
 }
 
+# pointer_to X Y: moves the pointer and waits until it is there (xdotool's --sync would
+# wait many seconds for a move to where the pointer already is).
+pointer_to() {
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" = "$1" ] && [ "$Y" = "$2" ] && return 0
+    xdotool mousemove --sync "$1" "$2"
+}
+
 # click X Y: a real click at screen position X, Y (the pointer stays there).
 click() {
     alive || fail "the program is gone before a click at $1,$2"
-    xdotool mousemove --sync "$1" "$2" click 1
+    pointer_to "$1" "$2"
+    xdotool click 1
 }
 
 # wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
@@ -288,19 +298,30 @@ differing() {
 
 # ---------------------------------------------------------------------------- layout
 
-# find_menubar IMG: the menu bar's height, read where the nerve screen starts (client row
-# 1): the first black row in the middle of the nerve screen. Sets MB.
-find_menubar() {
-    local x=$((E2E_W / 2)) y
-    MB=""
-    for ((y = 5; y < 80; y++)); do
-        if is_colour "$1" "$x" "$y" "$BLACK"; then
-            MB=$((y - 1))
-            break
-        fi
-    done
-    [ -n "$MB" ] || fail "no screen found below the menu bar (column $x of $1)"
-    [ "$MB" -ge 15 ] && [ "$MB" -le 40 ] || fail "menu bar height $MB out of range"
+# probe_menubar IMG: the menu bar's height, read where the nerve screen starts (client
+# row 1): the first black row in the middle of the nerve screen. Sets MB; fails (status 1)
+# while the window is not drawn.
+probe_menubar() {
+    local x=$((E2E_W / 2))
+    MB=$(convert "$1" -crop "1x80+$x+0" +repage -depth 8 txt:- |
+        awk -v c="$BLACK" 'NR > 1 { split($1, p, "[,:]"); for (i = 2; i <= NF; i++) if (toupper($i) == c) { print p[2] - 1; exit } }')
+    [ -n "$MB" ] && [ "$MB" -ge 15 ] && [ "$MB" -le 40 ]
+}
+
+# wait_drawn: waits until a screenshot shows the menu bar above the screens; then sets the
+# expected layout (expect_layout) and leaves the screenshot in CASE_DIR/start.png.
+wait_drawn() {
+    wait_for 20 "the main window drawn" shot_and probe_menubar start
+    expect_layout
+    log "menu bar ${MB} px; N $N_G, T $T_G, E $E_G, Panel1 $P1_G, Panel2 $P2_G"
+}
+
+# shot_and CHECK NAME [ARGS...]: takes the screenshot NAME, then runs CHECK on it.
+shot_and() {
+    local check=$1 name=$2
+    shift 2
+    shot "$name"
+    "$check" "$SHOT" "$@"
 }
 
 # expect_layout: the window's rectangles in screen coordinates from the display size and
@@ -324,9 +345,105 @@ expect_layout() {
     SCREENS_G="$((E_W + 2))x$((E_Y + E_H - N_Y + 2))+0+$((N_Y - 1))"
 }
 
-# expect_layout_from IMG: find_menubar then expect_layout.
-expect_layout_from() {
-    find_menubar "$1"
-    expect_layout
-    log "menu bar ${MB} px; E $E_G, T $T_G, N $N_G, Panel1 $P1_G, Panel2 $P2_G"
+# movie_box PX PY PW PH RW RH: where a movie stage of RW x RH lands in a player whose
+# inside is PW x PH at PX, PY (scaled to fit, centred). Prints "X Y W H", rounded.
+movie_box() {
+    awk -v px="$1" -v py="$2" -v pw="$3" -v ph="$4" -v rw="$5" -v rh="$6" 'BEGIN {
+        s = pw / rw; if (ph / rh < s) s = ph / rh
+        w = rw * s; h = rh * s
+        printf "%d %d %d %d\n", px + (pw - w) / 2 + 0.5, py + (ph - h) / 2 + 0.5, w + 0.5, h + 0.5 }'
+}
+
+# expect_fill IMG HEX X Y W H WHAT: the rectangle is filled with HEX, give or take 2 px at
+# its edges, and HEX is nowhere else on the screenshot.
+expect_fill() {
+    local img=$1 hex=$2 x=$3 y=$4 w=$5 h=$6 what=$7
+    local inner="$((w - 4))x$((h - 4))+$((x + 2))+$((y + 2))"
+    local n total
+    n=$(count "$img" "$inner" "$hex")
+    [ "$n" -eq "$(area "$inner")" ] || fail "$what: $hex covers $n of the $(area "$inner") pixels of $inner"
+    total=$(count "$img" "${E2E_W}x$E2E_H+0+0" "$hex")
+    [ "$total" -le $(((w + 4) * (h + 4))) ] ||
+        fail "$what: $hex on $total pixels, more than the $((w + 4))x$((h + 4)) around ${w}x$h+$x+$y"
+}
+
+# ---------------------------------------------------------------------------- recording
+
+# pen_count IMG SCREEN: pixels of the screen's pen colour on screen N, T or E.
+pen_count() {
+    local g pen
+    eval "g=\$${2}_G"
+    case $2 in N) pen=$TEAL ;; T) pen=$YELLOW ;; E) pen=$RED ;; esac
+    count "$1" "$g" "$pen"
+}
+
+# Checks for wait_for / shot_and, all on the screenshot IMG.
+# traces_beyond IMG MIN: more than MIN red pixels on the temperature screen.
+traces_beyond() { [ "$(pen_count "$1" E)" -gt "$2" ]; }
+# same_screens IMG REF: the three screens look exactly as on REF.
+same_screens() { [ "$(differing "$1" "$2" "$SCREENS_G")" -eq 0 ]; }
+# covered IMG HEX PERCENT: HEX covers more than PERCENT % of the display.
+covered() { [ "$(count "$1" "${E2E_W}x$E2E_H+0+0" "$2")" -gt $((E2E_W * E2E_H * $3 / 100)) ]; }
+# absent IMG HEX: HEX is nowhere on the display.
+absent() { [ "$(count "$1" "${E2E_W}x$E2E_H+0+0" "$2")" -eq 0 ]; }
+
+# expect_advancing NAME: the traces grow on all three screens from one screenshot to the
+# next, one second later; leaves the later one in SHOT.
+expect_advancing() {
+    shot "$1-a"
+    local a=$SHOT s n0 n1
+    sleep 1
+    shot "$1-b"
+    for s in E T N; do
+        n0=$(pen_count "$a" $s)
+        n1=$(pen_count "$SHOT" $s)
+        # A second is ten ticks of 8 px; ask for three, the machine may be busy.
+        [ "$n1" -ge $((n0 + 24)) ] || fail "$1: screen $s does not advance ($n0 then $n1 pen pixels)"
+    done
+}
+
+# expect_frozen NAME: the screens stop moving (the command may take a moment to arrive on
+# a busy machine) and then nothing moves on them for a second.
+expect_frozen() {
+    wait_for 5 "$1: the screens still" shot_pair_same "$1-settle"
+    shot "$1-a"
+    local a=$SHOT n
+    sleep 1
+    shot "$1-b"
+    n=$(differing "$a" "$SHOT" "$SCREENS_G")
+    [ "$n" -eq 0 ] || fail "$1: $n pixels of the screens changed in a second"
+}
+
+# shot_pair_same NAME: two screenshots 0.3 s apart show the same screens.
+shot_pair_same() {
+    shot "$1-0"
+    local a=$SHOT
+    sleep 0.3
+    shot "$1-1"
+    same_screens "$SHOT" "$a"
+}
+
+# expect_cleared NAME REF: the screens come back to their cleared look (REF, taken before
+# any recording) and stay so.
+expect_cleared() {
+    wait_for 3 "$1: the screens cleared" shot_and same_screens "$1" "$2"
+    sleep 1
+    shot "$1-later"
+    same_screens "$SHOT" "$2" || fail "$1: the screens changed again after being cleared"
+}
+
+# mark_columns IMG: the columns (screen-local) of the time marks on the temperature
+# screen's bottom row, space separated.
+mark_columns() {
+    convert "$1" -crop "${E_W}x1+$E_X+$((E_Y + E_H - 1))" +repage -depth 8 txt:- |
+        awk -v c="$RED" 'NR > 1 { split($1, p, "[,:]"); for (i = 2; i <= NF; i++) if (toupper($i) == c) printf "%s ", p[1] }'
+}
+
+# expected_marks STEP: where the marks of a timebase of STEP px per tick must be.
+expected_marks() {
+    local b n=$(((E_W / $1) / 10))
+    for ((b = 0; b <= n; b++)); do
+        [ $((10 * b * $1)) -lt "$E_W" ] && printf "%s " $((10 * b * $1))
+    done
+    return 0
 }
