@@ -47,7 +47,9 @@ void place(QWidget *widget, const Rect &r)
 
 } // namespace
 
-ClientArea::ClientArea(const Screens &screens, QWidget *parent) : QWidget(parent), m_screens(screens)
+ClientArea::ClientArea(const Screens &screens, QWidget *parent)
+    : QWidget(parent)
+    , m_screens(screens)
 {
     setObjectName(QStringLiteral("ClientArea"));
     setAutoFillBackground(true);
@@ -63,15 +65,15 @@ void ClientArea::paintEvent(QPaintEvent *)
 }
 
 TFormNoci::TFormNoci(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint), MainMenu1(mainMenuTable())
+    : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
+    , MainMenu1(mainMenuTable())
 {
     setObjectName(QStringLiteral("FormNoci"));
     setWindowTitle(QStringLiteral("Modèle pour la nociception"));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
-    m_menuBinding = std::make_unique<MenuBinding>(menuBar(), MainMenu1, [this](const char *name) {
-        runMenuItem(QString::fromLatin1(name));
-    });
+    m_menuBinding = std::make_unique<MenuBinding>(
+        menuBar(), MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
     MainMenu1.onChange = [this] { m_menuBinding->sync(); };
 
     clientArea = new ClientArea(screens, this);
@@ -91,9 +93,8 @@ TFormNoci::TFormNoci(QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, &TFormNoci::runTick);
     Timer1->start();
 
-    m_shortcuts = new ShortcutDispatcher(this, MainMenu1, [this](const char *name) {
-        runMenuItem(QString::fromLatin1(name));
-    });
+    m_shortcuts = new ShortcutDispatcher(
+        this, MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
 
     setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     show();
@@ -189,14 +190,14 @@ void TFormNoci::Timer1Timer(QObject *)
     Temperature = movieNumber(FlashXP->GetVariable(QStringLiteral("temperature")).toStdString());
     Power = movieNumber(FlashXP->GetVariable(QStringLiteral("puissance")).toStdString());
     Temperature = heatedTemperature(Temperature, Power);
-    const ResponseCurve &curve =
-        MainMenu1.checked(u"fibreIa") ? unoci.SomatosensoryCurve : unoci.NociceptiveCurve;
+    const ResponseCurve &curve
+        = MainMenu1.checked(u"fibreIa") ? unoci.SomatosensoryCurve : unoci.NociceptiveCurve;
     FiringRate = firingRate(curve, Temperature);
     FlashXP->SetVariable(QStringLiteral("temperature"), QString::number(Temperature));
 
     if (unoci.Recording) {
-        plotTick(screens, sweep, unoci.SweepStep, {Temperature, Power, FiringRate},
-                 [this] { EffacerEcran1Click(this); });
+        plotTick(screens, sweep, unoci.SweepStep, { Temperature, Power, FiringRate },
+            [this] { EffacerEcran1Click(this); });
         Tampon1Click(this);
     }
 }
@@ -279,8 +280,8 @@ void TFormNoci::noir1Click(QObject *)
 
 void TFormNoci::EffacerEcran1Click(QObject *)
 {
-    const ClearMarks marks{MainMenu1.checked(u"noir1"), MainMenu1.checked(u"fibreIa"),
-                           MainMenu1.checked(u"fibreII")};
+    const ClearMarks marks { MainMenu1.checked(u"noir1"), MainMenu1.checked(u"fibreIa"),
+        MainMenu1.checked(u"fibreII") };
     clearScreens(screens, sweep, marks, unoci.SweepStep);
     Tampon1Click(this);
 }
@@ -288,7 +289,7 @@ void TFormNoci::EffacerEcran1Click(QObject *)
 void TFormNoci::Tampon1Click(QObject *)
 {
     QRegion region;
-    for (const Screen *s : {&ImageOscilloE, &ImageOscilloT, &ImageOscilloN})
+    for (const Screen *s : { &ImageOscilloE, &ImageOscilloT, &ImageOscilloN })
         region += s->bounds();
     clientArea->repaint(region);
 }
@@ -323,20 +324,20 @@ void TFormNoci::FlashMenuFSCommand(QObject *, const QString &command, const QStr
         QStringView text;
         Handler handler;
     };
-    static const std::array<Command, 12> commands{{
-        {u"fibreIa", &TFormNoci::fibreIaClick},
-        {u"fibreII", &TFormNoci::fibreIIClick},
-        {u"echelle1", &TFormNoci::Etroite1Click},
-        {u"echelle2", &TFormNoci::Normale1Click},
-        {u"echelle3", &TFormNoci::Large1Click},
-        {u"echelle4", &TFormNoci::tlarge1Click},
-        {u"stoprecord", &TFormNoci::stop1Click},
-        {u"startrecord", &TFormNoci::Demarrer1Click},
-        {u"pauserecord", &TFormNoci::Reprendrelenregistrement1Click},
-        {u"quitter", &TFormNoci::Quitter1Click},
-        {u"limites", &TFormNoci::limites1Click},
-        {u"aide", &TFormNoci::Obtenirdelaide1Click},
-    }};
+    static const std::array<Command, 12> commands { {
+        { u"fibreIa", &TFormNoci::fibreIaClick },
+        { u"fibreII", &TFormNoci::fibreIIClick },
+        { u"echelle1", &TFormNoci::Etroite1Click },
+        { u"echelle2", &TFormNoci::Normale1Click },
+        { u"echelle3", &TFormNoci::Large1Click },
+        { u"echelle4", &TFormNoci::tlarge1Click },
+        { u"stoprecord", &TFormNoci::stop1Click },
+        { u"startrecord", &TFormNoci::Demarrer1Click },
+        { u"pauserecord", &TFormNoci::Reprendrelenregistrement1Click },
+        { u"quitter", &TFormNoci::Quitter1Click },
+        { u"limites", &TFormNoci::limites1Click },
+        { u"aide", &TFormNoci::Obtenirdelaide1Click },
+    } };
     for (const Command &c : commands) {
         if (command == c.text)
             (this->*c.handler)(this);
@@ -350,26 +351,26 @@ void TFormNoci::runMenuItem(const QString &name)
         QStringView name;
         Handler handler;
     };
-    static const std::array<Item, 18> items{{
-        {u"Charger1", &TFormNoci::Charger1Click},
-        {u"Quitter1", &TFormNoci::Quitter1Click},
-        {u"fibreIa", &TFormNoci::fibreIaClick},
-        {u"fibreII", &TFormNoci::fibreIIClick},
-        {u"Reset1", &TFormNoci::Reset1Click},
-        {u"EffacerEcran1", &TFormNoci::EffacerEcran1Click},
-        {u"blanc1", &TFormNoci::blanc1Click},
-        {u"noir1", &TFormNoci::noir1Click},
-        {u"tlarge1", &TFormNoci::tlarge1Click},
-        {u"Large1", &TFormNoci::Large1Click},
-        {u"Normale1", &TFormNoci::Normale1Click},
-        {u"Etroite1", &TFormNoci::Etroite1Click},
-        {u"Tampon1", &TFormNoci::Tampon1Click},
-        {u"Demarrer1", &TFormNoci::Demarrer1Click},
-        {u"stop1", &TFormNoci::stop1Click},
-        {u"Reprendrelenregistrement1", &TFormNoci::Reprendrelenregistrement1Click},
-        {u"Obtenirdelaide1", &TFormNoci::Obtenirdelaide1Click},
-        {u"limites1", &TFormNoci::limites1Click},
-    }};
+    static const std::array<Item, 18> items { {
+        { u"Charger1", &TFormNoci::Charger1Click },
+        { u"Quitter1", &TFormNoci::Quitter1Click },
+        { u"fibreIa", &TFormNoci::fibreIaClick },
+        { u"fibreII", &TFormNoci::fibreIIClick },
+        { u"Reset1", &TFormNoci::Reset1Click },
+        { u"EffacerEcran1", &TFormNoci::EffacerEcran1Click },
+        { u"blanc1", &TFormNoci::blanc1Click },
+        { u"noir1", &TFormNoci::noir1Click },
+        { u"tlarge1", &TFormNoci::tlarge1Click },
+        { u"Large1", &TFormNoci::Large1Click },
+        { u"Normale1", &TFormNoci::Normale1Click },
+        { u"Etroite1", &TFormNoci::Etroite1Click },
+        { u"Tampon1", &TFormNoci::Tampon1Click },
+        { u"Demarrer1", &TFormNoci::Demarrer1Click },
+        { u"stop1", &TFormNoci::stop1Click },
+        { u"Reprendrelenregistrement1", &TFormNoci::Reprendrelenregistrement1Click },
+        { u"Obtenirdelaide1", &TFormNoci::Obtenirdelaide1Click },
+        { u"limites1", &TFormNoci::limites1Click },
+    } };
     for (const Item &item : items) {
         if (name == item.name) {
             guarded([&] { (this->*item.handler)(this); });

@@ -36,8 +36,8 @@ int runProgram(QApplication &app, const StartupHooks &hooks)
     auto program = createWindows(hooks);
     if (!program)
         return 1;
-    QObject::connect(program->FormNoci.get(), &TFormNoci::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(
+        program->FormNoci.get(), &TFormNoci::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     const int code = app.exec();
     program->FormSchema.reset();
     program->FormNoci.reset();

@@ -27,7 +27,10 @@ bool isBlank(int c)
 
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(int fd) : m_fd(fd) {}
+    explicit FileSource(int fd)
+        : m_fd(fd)
+    {
+    }
 
 protected:
     int readByte() override
@@ -64,7 +67,7 @@ std::string directoryOf(const std::string &path)
 
 bool isDirectory(const std::string &path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -163,8 +166,7 @@ void readCurve(ByteSource &in, ResponseCurve &curve)
         const auto value = parseWholeNumber(word);
         entry = value.value_or(0);
 
-        for (int c = in.get(); c >= 0 && c != kLineFeed; c = in.get()) {
-        }
+        for (int c = in.get(); c >= 0 && c != kLineFeed; c = in.get()) { }
         if (!value)
             throw CurveError("Saisie numérique incorrecte");
     }

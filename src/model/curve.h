@@ -37,7 +37,10 @@ private:
 
 class MemorySource : public ByteSource {
 public:
-    explicit MemorySource(std::string_view data) : m_data(data) {}
+    explicit MemorySource(std::string_view data)
+        : m_data(data)
+    {
+    }
 
 protected:
     int readByte() override;

@@ -6,7 +6,7 @@ namespace noci {
 
 std::int64_t targetTemperature(std::int32_t power)
 {
-    return (3 * std::int64_t{power}) / 7 + kBaseTemperature;
+    return (3 * std::int64_t { power }) / 7 + kBaseTemperature;
 }
 
 std::int32_t heatedTemperature(std::int32_t temperature, std::int32_t power)

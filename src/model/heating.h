@@ -7,7 +7,7 @@
 namespace noci {
 
 inline constexpr std::int32_t kBaseTemperature = 20; // °C sustained without heating
-inline constexpr std::int32_t kTicksPerSecond = 10;  // the sampling timer fires every 100 ms
+inline constexpr std::int32_t kTicksPerSecond = 10; // the sampling timer fires every 100 ms
 inline constexpr int kTickIntervalMs = 1000 / kTicksPerSecond;
 
 // The temperature that a power sustains: 3/7 of a degree per watt above the base.

@@ -11,8 +11,8 @@ struct Rect {
 };
 
 struct MainLayout {
-    Rect Panel1;        // forearm movie, lower left
-    Rect Panel2;        // command panel, right-hand column
+    Rect Panel1; // forearm movie, lower left
+    Rect Panel2; // command panel, right-hand column
     Rect ImageOscilloE; // temperature screen, just above Panel1
     Rect ImageOscilloT; // power screen
     Rect ImageOscilloN; // electroneurogram screen, at the top

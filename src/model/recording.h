@@ -14,8 +14,8 @@ inline constexpr std::int32_t kStepEtroite = 4;
 
 // What the main window's unit keeps for the whole run: the curves and the recording switches.
 struct UnociGlobals {
-    ResponseCurve NociceptiveCurve{};
-    ResponseCurve SomatosensoryCurve{};
+    ResponseCurve NociceptiveCurve {};
+    ResponseCurve SomatosensoryCurve {};
     bool Recording = false;
     std::int32_t SweepStep = 0;
 };

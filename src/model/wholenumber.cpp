@@ -6,7 +6,7 @@
 namespace noci {
 namespace {
 
-constexpr std::uint64_t kCap = std::uint64_t{1} << 40; // well past 32 bits, far from overflow
+constexpr std::uint64_t kCap = std::uint64_t { 1 } << 40; // well past 32 bits, far from overflow
 
 struct Scan {
     std::optional<std::int32_t> whole;
@@ -58,7 +58,7 @@ Scan scan(std::string_view text)
             negative = text[j++] == '-';
         for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j, ++digits)
             value = std::min(kCap, value * 10 + static_cast<std::uint64_t>(text[j] - '0'));
-        const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+        const std::uint64_t limit = negative ? std::uint64_t { 1 } << 31 : (std::uint64_t { 1 } << 31) - 1;
         if (digits > 0 && j == text.size() && value <= limit) {
             const auto signedValue = static_cast<std::int64_t>(value);
             result.whole = static_cast<std::int32_t>(negative ? -signedValue : signedValue);

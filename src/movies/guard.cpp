@@ -10,8 +10,7 @@ class MessageBoxReporter : public ErrorReporter {
 public:
     void show(const QString &title, const QString &text) override
     {
-        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, QApplication::activeWindow());
         box.exec();
     }
 };
@@ -54,7 +53,8 @@ void reportEscapedError(const QString &text)
     errorReporter().show(QStringLiteral("Nociception"), withFullStop(text));
 }
 
-ScopedErrorReporter::ScopedErrorReporter(ErrorReporter *reporter) : m_previous(g_reporter)
+ScopedErrorReporter::ScopedErrorReporter(ErrorReporter *reporter)
+    : m_previous(g_reporter)
 {
     setErrorReporter(reporter);
 }

@@ -27,8 +27,7 @@ ErrorReporter &errorReporter();
 void reportEscapedError(const QString &text);
 
 // Runs a handler; whatever it throws goes to the reporter and the program runs on.
-template <class F>
-void guarded(F &&handler)
+template <class F> void guarded(F &&handler)
 {
     try {
         std::forward<F>(handler)();

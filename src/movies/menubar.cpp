@@ -8,7 +8,8 @@
 
 namespace noci {
 
-MenuBinding::MenuBinding(QMenuBar *bar, MenuState &state, Trigger trigger) : m_state(state)
+MenuBinding::MenuBinding(QMenuBar *bar, MenuState &state, Trigger trigger)
+    : m_state(state)
 {
     const auto table = state.table();
     std::vector<QMenu *> menus(table.size(), nullptr);
@@ -53,7 +54,7 @@ MenuBinding::MenuBinding(QMenuBar *bar, MenuState &state, Trigger trigger) : m_s
         if (item.radio || item.group != 0 || item.checked) {
             action->setCheckable(true);
             if (item.radio) {
-                QActionGroup *&group = radioGroups[{parents[i], item.group}];
+                QActionGroup *&group = radioGroups[{ parents[i], item.group }];
                 if (!group)
                     group = new QActionGroup(bar);
                 group->addAction(action);

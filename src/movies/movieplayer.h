@@ -11,7 +11,10 @@ namespace noci {
 
 class PlayerError : public Error {
 public:
-    explicit PlayerError(const QString &message) : Error(message.toStdString()) {}
+    explicit PlayerError(const QString &message)
+        : Error(message.toStdString())
+    {
+    }
 };
 
 // Plays a movie: a QML document whose root Item declares its stage size, optionally

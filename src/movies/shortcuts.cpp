@@ -8,7 +8,10 @@
 namespace noci {
 
 ShortcutDispatcher::ShortcutDispatcher(QWidget *window, const MenuState &menu, Run run)
-    : QObject(window), m_window(window), m_menu(menu), m_run(std::move(run))
+    : QObject(window)
+    , m_window(window)
+    , m_menu(menu)
+    , m_run(std::move(run))
 {
     qApp->installEventFilter(this);
 }
@@ -24,7 +27,8 @@ bool ShortcutDispatcher::accepts(QObject *receiver) const
     if (!widget || !m_window || widget->window() != m_window || !m_window->isEnabled())
         return false;
     // The menus' own keyboard navigation keeps its keys.
-    if (qobject_cast<QMenu *>(widget) || qobject_cast<QMenuBar *>(widget) || QApplication::activePopupWidget())
+    if (qobject_cast<QMenu *>(widget) || qobject_cast<QMenuBar *>(widget)
+        || QApplication::activePopupWidget())
         return false;
     QWidget *modal = QApplication::activeModalWidget();
     return !modal || modal == m_window;

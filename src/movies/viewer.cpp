@@ -11,7 +11,8 @@
 namespace noci {
 
 TFormSchema::TFormSchema(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_menu(viewerMenuTable())
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_menu(viewerMenuTable())
 {
     setObjectName(QStringLiteral("FormSchema"));
     setWindowTitle(QStringLiteral("FormSchema"));
@@ -23,9 +24,8 @@ TFormSchema::TFormSchema(QWidget *parent)
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     layout->setMenuBar(MainMenu1);
-    m_menuBinding = std::make_unique<MenuBinding>(MainMenu1, m_menu, [this](const char *) {
-        guarded([this] { Quitter1Click(this); });
-    });
+    m_menuBinding = std::make_unique<MenuBinding>(
+        MainMenu1, m_menu, [this](const char *) { guarded([this] { Quitter1Click(this); }); });
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -40,9 +40,8 @@ TFormSchema::TFormSchema(QWidget *parent)
         guarded([&] { FlashFSCommand(this, command, args); });
     });
 
-    m_shortcuts = new ShortcutDispatcher(this, m_menu, [this](const char *) {
-        guarded([this] { Quitter1Click(this); });
-    });
+    m_shortcuts = new ShortcutDispatcher(
+        this, m_menu, [this](const char *) { guarded([this] { Quitter1Click(this); }); });
 
     guarded([this] { FormCreate(this); });
 }

@@ -24,8 +24,8 @@ void clearScreens(Screens &screens, SweepState &sweep, const ClearMarks &marks, 
     sweep.SweepPos = 0;
     sweep.LastTempY = -1;
 
-    Screen *const all[] = {&screens.ImageOscilloE, &screens.ImageOscilloT, &screens.ImageOscilloN};
-    const QColor blackPens[] = {QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 128, 128)};
+    Screen *const all[] = { &screens.ImageOscilloE, &screens.ImageOscilloT, &screens.ImageOscilloN };
+    const QColor blackPens[] = { QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 128, 128) };
     for (int i = 0; i < 3; ++i) {
         all[i]->setBrushColor(marks.noir1 ? QColor(0, 0, 0) : QColor(255, 255, 255));
         all[i]->setPenColor(marks.noir1 ? blackPens[i] : QColor(0, 0, 0));
@@ -43,13 +43,12 @@ void clearScreens(Screens &screens, SweepState &sweep, const ClearMarks &marks, 
         }
     }
 
-    for (Screen *s : {&screens.ImageOscilloE, &screens.ImageOscilloT}) {
+    for (Screen *s : { &screens.ImageOscilloE, &screens.ImageOscilloT }) {
         s->setFontColor(s->penColor());
         s->textOut(2, zeroRow(s->height()) - kLabelOffset, QStringLiteral("0"));
         s->textOut(2, kLabelOffset,
-                   s == &screens.ImageOscilloE
-                       ? QStringLiteral("Température (de 0 à 100°C, une graduation = 20 °C)")
-                       : QStringLiteral("Puissance (une graduation = 20 W)"));
+            s == &screens.ImageOscilloE ? QStringLiteral("Température (de 0 à 100°C, une graduation = 20 °C)")
+                                        : QStringLiteral("Puissance (une graduation = 20 W)"));
         s->textOut(2, s->height() - 24, kTimeScaleLabel);
     }
 
@@ -58,7 +57,7 @@ void clearScreens(Screens &screens, SweepState &sweep, const ClearMarks &marks, 
     n.textOut(2, n.height() - 24, kTimeScaleLabel);
     if (marks.fibreIa)
         n.textOut(2, kLabelOffset,
-                  QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)"));
+            QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)"));
     if (marks.fibreII)
         n.textOut(2, kLabelOffset, QStringLiteral("Electroneurogramme (fibre nociceptive)"));
 }

@@ -6,9 +6,9 @@
 namespace noci {
 
 struct Screens {
-    Screen ImageOscilloE{QStringLiteral("ImageOscilloE")}; // skin temperature
-    Screen ImageOscilloT{QStringLiteral("ImageOscilloT")}; // heating power
-    Screen ImageOscilloN{QStringLiteral("ImageOscilloN")}; // electroneurogram
+    Screen ImageOscilloE { QStringLiteral("ImageOscilloE") }; // skin temperature
+    Screen ImageOscilloT { QStringLiteral("ImageOscilloT") }; // heating power
+    Screen ImageOscilloN { QStringLiteral("ImageOscilloN") }; // electroneurogram
 };
 
 // The marks the clear reads.

@@ -5,7 +5,7 @@
 namespace noci {
 
 void plotTick(Screens &screens, SweepState &sweep, int sweepStep, const TickValues &values,
-              const std::function<void()> &clear)
+    const std::function<void()> &clear)
 {
     Screen &e = screens.ImageOscilloE;
     Screen &t = screens.ImageOscilloT;
@@ -46,7 +46,7 @@ void plotTick(Screens &screens, SweepState &sweep, int sweepStep, const TickValu
 
 void paintScreens(QPainter &painter, const Screens &screens)
 {
-    for (const Screen *s : {&screens.ImageOscilloE, &screens.ImageOscilloT, &screens.ImageOscilloN}) {
+    for (const Screen *s : { &screens.ImageOscilloE, &screens.ImageOscilloT, &screens.ImageOscilloN }) {
         if (s->hasPicture())
             painter.drawImage(s->bounds().topLeft(), s->picture());
     }

@@ -19,7 +19,7 @@ struct TickValues {
 // One plotted tick: advance the sweep (calling clear when it passes the right end), then the
 // three trace segments and the spikes. The copy to the window is the caller's.
 void plotTick(Screens &screens, SweepState &sweep, int sweepStep, const TickValues &values,
-              const std::function<void()> &clear);
+    const std::function<void()> &clear);
 
 // Copies each picture whole, pixel for pixel, to its bounds.
 void paintScreens(QPainter &painter, const Screens &screens);

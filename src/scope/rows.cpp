@@ -21,12 +21,12 @@ int zeroRow(int height)
 
 int valueRow(int height, std::int32_t value)
 {
-    return clampedRow(zeroRow(height) - (std::int64_t{height} * value / 100) / 2);
+    return clampedRow(zeroRow(height) - (std::int64_t { height } * value / 100) / 2);
 }
 
 int powerRow(int height, std::int32_t power)
 {
-    const std::int64_t n = std::int64_t{height} * power;
+    const std::int64_t n = std::int64_t { height } * power;
     std::int64_t q = n / 200;
     if (n % 200 < 0)
         --q; // rounded down

@@ -5,13 +5,13 @@
 
 namespace noci {
 
-inline constexpr int kLeftMargin = 8;     // sweep position p is drawn at column p + 8
-inline constexpr int kGraticuleStep = 8;  // pixels between two graticule dots
-inline constexpr int kMarkHeight = 16;    // time marks rise from row H to H - 16
-inline constexpr int kLabelOffset = 8;    // the label font's size in points, used as pixels
+inline constexpr int kLeftMargin = 8; // sweep position p is drawn at column p + 8
+inline constexpr int kGraticuleStep = 8; // pixels between two graticule dots
+inline constexpr int kMarkHeight = 16; // time marks rise from row H to H - 16
+inline constexpr int kLabelOffset = 8; // the label font's size in points, used as pixels
 
 // Rows far outside any picture are held here so that they stay cheap to clip.
-inline constexpr std::int64_t kRowLimit = std::int64_t{1} << 30;
+inline constexpr std::int64_t kRowLimit = std::int64_t { 1 } << 30;
 
 [[nodiscard]] int zeroRow(int height);
 // The row of a value v: v = 100 stands half a screen above the zero row. Truncates.

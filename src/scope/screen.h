@@ -15,7 +15,10 @@ namespace noci {
 // The picture is created at the screen's size the first time anything draws on it.
 class Screen {
 public:
-    explicit Screen(QString name) : m_name(std::move(name)) {}
+    explicit Screen(QString name)
+        : m_name(std::move(name))
+    {
+    }
 
     const QString &name() const { return m_name; }
     const QRect &bounds() const { return m_bounds; }

@@ -60,6 +60,6 @@ void AppTest::setForearm(const char *name, const QString &value)
 
 void AppTest::sendCommand(const QString &command, const QString &args)
 {
-    QMetaObject::invokeMethod(form->FlashMenu->movieRoot(), "send", Q_ARG(QVariant, command),
-                              Q_ARG(QVariant, args));
+    QMetaObject::invokeMethod(
+        form->FlashMenu->movieRoot(), "send", Q_ARG(QVariant, command), Q_ARG(QVariant, args));
 }

@@ -28,7 +28,7 @@ struct RecordingReporter : noci::ErrorReporter {
 struct AppTest : ::testing::Test {
     TestDir dir;
     RecordingReporter reporter;
-    noci::ScopedErrorReporter scopedReporter{&reporter};
+    noci::ScopedErrorReporter scopedReporter { &reporter };
     QString previousDir;
     std::unique_ptr<noci::TFormNoci> form;
     std::unique_ptr<noci::TFormSchema> viewer;

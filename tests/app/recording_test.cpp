@@ -41,24 +41,24 @@ TEST_F(RecordingTest, EventsFromEachState)
         bool clears;
     };
     const Case cases[] = {
-        {"start", &TFormNoci::Demarrer1Click, State::Idle, true, true},
-        {"start", &TFormNoci::Demarrer1Click, State::Recording, true, true},
-        {"start", &TFormNoci::Demarrer1Click, State::Paused, true, true},
-        {"stop", &TFormNoci::stop1Click, State::Idle, false, true},
-        {"stop", &TFormNoci::stop1Click, State::Recording, false, true},
-        {"stop", &TFormNoci::stop1Click, State::Paused, false, true},
-        {"pause", &TFormNoci::Reprendrelenregistrement1Click, State::Idle, true, false},
-        {"pause", &TFormNoci::Reprendrelenregistrement1Click, State::Recording, false, false},
-        {"pause", &TFormNoci::Reprendrelenregistrement1Click, State::Paused, true, false},
-        {"Large", &TFormNoci::Large1Click, State::Idle, false, true},
-        {"Large", &TFormNoci::Large1Click, State::Recording, true, true},
-        {"Large", &TFormNoci::Large1Click, State::Paused, false, true},
-        {"fibreIa", &TFormNoci::fibreIaClick, State::Recording, true, true},
-        {"fibreIa", &TFormNoci::fibreIaClick, State::Paused, false, true},
-        {"blanc", &TFormNoci::blanc1Click, State::Recording, true, true},
-        {"blanc", &TFormNoci::blanc1Click, State::Idle, false, true},
-        {"noir", &TFormNoci::noir1Click, State::Recording, true, false},
-        {"noir", &TFormNoci::noir1Click, State::Paused, false, false},
+        { "start", &TFormNoci::Demarrer1Click, State::Idle, true, true },
+        { "start", &TFormNoci::Demarrer1Click, State::Recording, true, true },
+        { "start", &TFormNoci::Demarrer1Click, State::Paused, true, true },
+        { "stop", &TFormNoci::stop1Click, State::Idle, false, true },
+        { "stop", &TFormNoci::stop1Click, State::Recording, false, true },
+        { "stop", &TFormNoci::stop1Click, State::Paused, false, true },
+        { "pause", &TFormNoci::Reprendrelenregistrement1Click, State::Idle, true, false },
+        { "pause", &TFormNoci::Reprendrelenregistrement1Click, State::Recording, false, false },
+        { "pause", &TFormNoci::Reprendrelenregistrement1Click, State::Paused, true, false },
+        { "Large", &TFormNoci::Large1Click, State::Idle, false, true },
+        { "Large", &TFormNoci::Large1Click, State::Recording, true, true },
+        { "Large", &TFormNoci::Large1Click, State::Paused, false, true },
+        { "fibreIa", &TFormNoci::fibreIaClick, State::Recording, true, true },
+        { "fibreIa", &TFormNoci::fibreIaClick, State::Paused, false, true },
+        { "blanc", &TFormNoci::blanc1Click, State::Recording, true, true },
+        { "blanc", &TFormNoci::blanc1Click, State::Idle, false, true },
+        { "noir", &TFormNoci::noir1Click, State::Recording, true, false },
+        { "noir", &TFormNoci::noir1Click, State::Paused, false, false },
     };
     for (const auto &c : cases) {
         form->noir1Click(form.get());
@@ -85,9 +85,9 @@ TEST_F(RecordingTest, TimebasesSetTheStepAndMoveTheMark)
         const char *item;
         int step;
     };
-    const Case cases[] = {{&TFormNoci::tlarge1Click, "tlarge1", 16}, {&TFormNoci::Large1Click, "Large1", 12},
-                          {&TFormNoci::Etroite1Click, "Etroite1", 4}, {&TFormNoci::Normale1Click, "Normale1", 8},
-                          {&TFormNoci::Normale1Click, "Normale1", 8}};
+    const Case cases[] = { { &TFormNoci::tlarge1Click, "tlarge1", 16 },
+        { &TFormNoci::Large1Click, "Large1", 12 }, { &TFormNoci::Etroite1Click, "Etroite1", 4 },
+        { &TFormNoci::Normale1Click, "Normale1", 8 }, { &TFormNoci::Normale1Click, "Normale1", 8 } };
     form->Demarrer1Click(form.get());
     for (const auto &c : cases) {
         tick(3);
@@ -96,10 +96,11 @@ TEST_F(RecordingTest, TimebasesSetTheStepAndMoveTheMark)
         EXPECT_TRUE(cleared()) << c.item << ": a repeated choice still clears";
         EXPECT_TRUE(form->MainMenu1.checked(QString::fromLatin1(c.item)));
         int marks = 0;
-        for (const char *item : {"tlarge1", "Large1", "Normale1", "Etroite1"})
+        for (const char *item : { "tlarge1", "Large1", "Normale1", "Etroite1" })
             marks += form->MainMenu1.checked(QString::fromLatin1(item));
         EXPECT_EQ(marks, 1);
-        EXPECT_TRUE(form->menuBinding().action(QString::fromLatin1(c.item))->isChecked()) << "the menu shows it";
+        EXPECT_TRUE(form->menuBinding().action(QString::fromLatin1(c.item))->isChecked())
+            << "the menu shows it";
         tick();
         EXPECT_EQ(form->sweep.SweepPos, c.step) << "the recording goes on from the left";
     }
@@ -112,7 +113,7 @@ TEST_F(RecordingTest, ColourSchemes)
     form->blanc1Click(form.get());
     EXPECT_TRUE(form->MainMenu1.checked(u"blanc1"));
     EXPECT_FALSE(form->MainMenu1.checked(u"noir1"));
-    for (const Screen *s : {&form->ImageOscilloE, &form->ImageOscilloT, &form->ImageOscilloN}) {
+    for (const Screen *s : { &form->ImageOscilloE, &form->ImageOscilloT, &form->ImageOscilloN }) {
         EXPECT_EQ(s->picture().pixel(400, 60), white);
         EXPECT_EQ(s->penColor().rgb(), black) << "black pens on white";
     }

@@ -57,23 +57,45 @@ TEST_F(RoutingTest, EachPanelCommandRunsItsHandler)
         std::function<void(RoutingTest &)> check;
     };
     const Case cases[] = {
-        {"fibreIa", [](RoutingTest &t) { EXPECT_TRUE(t.form->MainMenu1.checked(u"fibreIa")); }},
-        {"fibreII", [](RoutingTest &t) { EXPECT_TRUE(t.form->MainMenu1.checked(u"fibreII")); }},
-        {"echelle1", [](RoutingTest &t) { EXPECT_EQ(t.form->unoci.SweepStep, 4); EXPECT_TRUE(t.form->MainMenu1.checked(u"Etroite1")); }},
-        {"echelle2", [](RoutingTest &t) { EXPECT_EQ(t.form->unoci.SweepStep, 8); EXPECT_TRUE(t.form->MainMenu1.checked(u"Normale1")); }},
-        {"echelle3", [](RoutingTest &t) { EXPECT_EQ(t.form->unoci.SweepStep, 12); EXPECT_TRUE(t.form->MainMenu1.checked(u"Large1")); }},
-        {"echelle4", [](RoutingTest &t) { EXPECT_EQ(t.form->unoci.SweepStep, 16); EXPECT_TRUE(t.form->MainMenu1.checked(u"tlarge1")); }},
-        {"startrecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->unoci.Recording); }},
-        {"pauserecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->unoci.Recording); }},
-        {"pauserecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->unoci.Recording); }},
-        {"stoprecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->unoci.Recording); }},
-        {"aide", [](RoutingTest &t) {
-             EXPECT_TRUE(t.viewerMovieAfter([&] { t.sendCommand(QStringLiteral("aide")); }).endsWith(u"/aide.qml"));
-         }},
-        {"limites", [](RoutingTest &t) {
-             EXPECT_TRUE(t.viewerMovieAfter([&] { t.sendCommand(QStringLiteral("limites")); }).endsWith(u"/limites.qml"));
-         }},
-        {"quitter", [](RoutingTest &t) { EXPECT_FALSE(t.form->isVisible()); }},
+        { "fibreIa", [](RoutingTest &t) { EXPECT_TRUE(t.form->MainMenu1.checked(u"fibreIa")); } },
+        { "fibreII", [](RoutingTest &t) { EXPECT_TRUE(t.form->MainMenu1.checked(u"fibreII")); } },
+        { "echelle1",
+            [](RoutingTest &t) {
+                EXPECT_EQ(t.form->unoci.SweepStep, 4);
+                EXPECT_TRUE(t.form->MainMenu1.checked(u"Etroite1"));
+            } },
+        { "echelle2",
+            [](RoutingTest &t) {
+                EXPECT_EQ(t.form->unoci.SweepStep, 8);
+                EXPECT_TRUE(t.form->MainMenu1.checked(u"Normale1"));
+            } },
+        { "echelle3",
+            [](RoutingTest &t) {
+                EXPECT_EQ(t.form->unoci.SweepStep, 12);
+                EXPECT_TRUE(t.form->MainMenu1.checked(u"Large1"));
+            } },
+        { "echelle4",
+            [](RoutingTest &t) {
+                EXPECT_EQ(t.form->unoci.SweepStep, 16);
+                EXPECT_TRUE(t.form->MainMenu1.checked(u"tlarge1"));
+            } },
+        { "startrecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->unoci.Recording); } },
+        { "pauserecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->unoci.Recording); } },
+        { "pauserecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->unoci.Recording); } },
+        { "stoprecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->unoci.Recording); } },
+        { "aide",
+            [](RoutingTest &t) {
+                EXPECT_TRUE(t.viewerMovieAfter([&] {
+                                 t.sendCommand(QStringLiteral("aide"));
+                             }).endsWith(u"/aide.qml"));
+            } },
+        { "limites",
+            [](RoutingTest &t) {
+                EXPECT_TRUE(t.viewerMovieAfter([&] {
+                                 t.sendCommand(QStringLiteral("limites"));
+                             }).endsWith(u"/limites.qml"));
+            } },
+        { "quitter", [](RoutingTest &t) { EXPECT_FALSE(t.form->isVisible()); } },
     };
     for (const auto &c : cases) {
         const QString command = QString::fromLatin1(c.command);
@@ -91,8 +113,8 @@ TEST_F(RoutingTest, EachPanelCommandRunsItsHandler)
 
 TEST_F(RoutingTest, OtherTextsDoNothing)
 {
-    for (const char *text : {"Aide", "AIDE", " aide", "aide ", "startrecord ", "StartRecord", "Quitter", "", "Charger1",
-                             "Reset", "EffacerEcran", "showschema"}) {
+    for (const char *text : { "Aide", "AIDE", " aide", "aide ", "startrecord ", "StartRecord", "Quitter", "",
+             "Charger1", "Reset", "EffacerEcran", "showschema" }) {
         tick(2);
         sendCommand(QString::fromLatin1(text));
         EXPECT_FALSE(form->unoci.Recording) << text;
@@ -160,7 +182,9 @@ TEST_F(RoutingTest, MenuItemsRunTheirHandlers)
     form->menuBinding().action(u"noir1")->trigger();
     EXPECT_TRUE(form->menuBinding().action(u"noir1")->isChecked());
     EXPECT_FALSE(form->menuBinding().action(u"blanc1")->isChecked());
-    EXPECT_TRUE(viewerMovieAfter([&] { form->menuBinding().action(u"limites1")->trigger(); }).endsWith(u"/limites.qml"));
+    EXPECT_TRUE(viewerMovieAfter([&] {
+        form->menuBinding().action(u"limites1")->trigger();
+    }).endsWith(u"/limites.qml"));
     form->menuBinding().action(u"Quitter1")->trigger();
     EXPECT_FALSE(form->isVisible());
 }

@@ -32,9 +32,9 @@ std::size_t heapInUse(TFormNoci &form)
 
 QString randomText(std::mt19937 &rng)
 {
-    static const QString odd[] = {QString(), QStringLiteral("abc"), QStringLiteral("37.5"),
-                                  QStringLiteral("-12"), QStringLiteral("$7F"), QStringLiteral("99999999999"),
-                                  QStringLiteral("45 °C"), QStringLiteral(" 60")};
+    static const QString odd[] = { QString(), QStringLiteral("abc"), QStringLiteral("37.5"),
+        QStringLiteral("-12"), QStringLiteral("$7F"), QStringLiteral("99999999999"), QStringLiteral("45 °C"),
+        QStringLiteral(" 60") };
     std::uniform_int_distribution<int> pick(0, 9);
     const int p = pick(rng);
     if (p < 8 && p >= 6)
@@ -54,10 +54,18 @@ TEST_F(AppTest, SoakAnHourOfRecording)
     std::mt19937 rng(20261222);
     using Handler = void (TFormNoci::*)(QObject *);
     const Handler controls[] = {
-        &TFormNoci::Etroite1Click, &TFormNoci::Normale1Click, &TFormNoci::Large1Click, &TFormNoci::tlarge1Click,
-        &TFormNoci::fibreIaClick,  &TFormNoci::fibreIIClick,  &TFormNoci::blanc1Click, &TFormNoci::noir1Click,
-        &TFormNoci::Reprendrelenregistrement1Click, &TFormNoci::Reprendrelenregistrement1Click,
-        &TFormNoci::Demarrer1Click, &TFormNoci::Tampon1Click,
+        &TFormNoci::Etroite1Click,
+        &TFormNoci::Normale1Click,
+        &TFormNoci::Large1Click,
+        &TFormNoci::tlarge1Click,
+        &TFormNoci::fibreIaClick,
+        &TFormNoci::fibreIIClick,
+        &TFormNoci::blanc1Click,
+        &TFormNoci::noir1Click,
+        &TFormNoci::Reprendrelenregistrement1Click,
+        &TFormNoci::Reprendrelenregistrement1Click,
+        &TFormNoci::Demarrer1Click,
+        &TFormNoci::Tampon1Click,
     };
     constexpr int kTicks = 36000;
     constexpr int kMinute = 600;
@@ -84,8 +92,9 @@ TEST_F(AppTest, SoakAnHourOfRecording)
     }
     const std::size_t heapAfterHour = heapInUse(*form);
     const long residentAfterHour = residentKiB();
-    std::fprintf(stderr, "after a minute: %ld KiB resident, %zu bytes of heap; after the hour: %ld KiB, %zu bytes\n",
-                 residentAfterMinute, heapAfterMinute, residentAfterHour, heapAfterHour);
+    std::fprintf(stderr,
+        "after a minute: %ld KiB resident, %zu bytes of heap; after the hour: %ld KiB, %zu bytes\n",
+        residentAfterMinute, heapAfterMinute, residentAfterHour, heapAfterHour);
     EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
     EXPECT_GT(wraps, 10) << "the sweep wrapped along the way";
 #ifdef __SANITIZE_ADDRESS__

@@ -26,7 +26,7 @@ TEST_F(AppTest, TemperatureFollowsThePowerTickAfterTick)
     writeDefaultFiles();
     start();
     setForearm("puissance", QStringLiteral("100"));
-    const QStringList expected = QStringList{"24", "27", "30", "33", "35", "37", "39", "41", "43", "44"};
+    const QStringList expected = QStringList { "24", "27", "30", "33", "35", "37", "39", "41", "43", "44" };
     QStringList written;
     for (int i = 0; i < 10; ++i) {
         tick();
@@ -50,12 +50,21 @@ TEST_F(AppTest, OneTickFromWhateverTheMovieHolds)
         QString temperature, power, written;
     };
     const Case cases[] = {
-        {"20", "0", "20"},  {"70", "100", "69"}, {"80", "0", "74"},   {"25", "0", "24"},
-        {"", "", "2"},      {"36.6", "0", "35"}, {"36", "0", "35"},   {"37 °C", "0", "36"},
-        {"abc", "abc", "2"}, {"-5", "0", "-3"},  {"99", "188", "100"}, {"100", "189", "101"},
-        {"2147483647", "2147483647", "2024770298"},
-        {"-2147483648", "-2147483648", "-2024770295"},
-        {"99999999999999999999", "0", "1932735285"},
+        { "20", "0", "20" },
+        { "70", "100", "69" },
+        { "80", "0", "74" },
+        { "25", "0", "24" },
+        { "", "", "2" },
+        { "36.6", "0", "35" },
+        { "36", "0", "35" },
+        { "37 °C", "0", "36" },
+        { "abc", "abc", "2" },
+        { "-5", "0", "-3" },
+        { "99", "188", "100" },
+        { "100", "189", "101" },
+        { "2147483647", "2147483647", "2024770298" },
+        { "-2147483648", "-2147483648", "-2024770295" },
+        { "99999999999999999999", "0", "1932735285" },
     };
     for (const auto &c : cases) {
         setForearm("temperature", c.temperature);
@@ -79,9 +88,9 @@ TEST_F(AppTest, FiringRateFromTheCheckedFibreAndTheCurveEnds)
         std::int32_t rate;
     };
     const Case cases[] = {
-        {false, "44", 22}, {false, "46", 0}, // entry 45 holds -3
-        {true, "44", 56},  {false, "-50", 0}, {true, "-50", 100}, // below 0 °C: entry 0
-        {false, "500", 50}, {true, "500", 0},                     // above 100 °C: entry 100
+        { false, "44", 22 }, { false, "46", 0 }, // entry 45 holds -3
+        { true, "44", 56 }, { false, "-50", 0 }, { true, "-50", 100 }, // below 0 °C: entry 0
+        { false, "500", 50 }, { true, "500", 0 }, // above 100 °C: entry 100
     };
     for (const auto &c : cases) {
         if (c.somatosensory)
@@ -91,7 +100,8 @@ TEST_F(AppTest, FiringRateFromTheCheckedFibreAndTheCurveEnds)
         setForearm("temperature", c.temperature);
         setForearm("puissance", QStringLiteral("58")); // target 44
         tick();
-        EXPECT_EQ(form->FiringRate, c.rate) << c.temperature.toStdString() << (c.somatosensory ? " fibreIa" : " fibreII");
+        EXPECT_EQ(form->FiringRate, c.rate)
+            << c.temperature.toStdString() << (c.somatosensory ? " fibreIa" : " fibreII");
     }
 }
 

@@ -33,7 +33,7 @@ struct ViewerTest : AppTest {
     void SetUp() override
     {
         writeDefaultFiles();
-        for (const char *name : {"aide.qml", "limites.qml", "valmor_schema.qml", "valmor_photo.qml"})
+        for (const char *name : { "aide.qml", "limites.qml", "valmor_schema.qml", "valmor_photo.qml" })
             dir.write(QString::fromLatin1(name), kViewerQml);
         start();
     }
@@ -81,7 +81,8 @@ TEST_F(ViewerTest, HelpThenLimits)
         EXPECT_EQ(viewer->SchemaDir, dir.path());
         EXPECT_FALSE(viewer->Flash->movieRoot()->property("playing").toBool()) << "played, then stopped";
         EXPECT_EQ(viewer->Flash->movieRoot()->property("plays").toInt(), 1);
-        EXPECT_EQ(viewer->Panel1->geometry().bottom(), viewer->height() - 1) << "the movie fills the client area";
+        EXPECT_EQ(viewer->Panel1->geometry().bottom(), viewer->height() - 1)
+            << "the movie fills the client area";
         viewerSends(QStringLiteral("quitter"));
     });
     form->Obtenirdelaide1Click(form.get());
@@ -137,7 +138,7 @@ TEST_F(ViewerTest, MainWindowTakesNoKeysButTicksGoOn)
     form->Timer1->start();
     const auto ticksBefore = form->tickCount();
     whileOpen([&] {
-        for (int key : {Qt::Key_F1, Qt::Key_F5, Qt::Key_Return, Qt::Key_Space})
+        for (int key : { Qt::Key_F1, Qt::Key_F5, Qt::Key_Return, Qt::Key_Space })
             keyInViewer(key);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
         QApplication::sendEvent(form->FlashXP, &down);

@@ -27,7 +27,7 @@ TEST_F(AppTest, MainWindowSettingsAndComponents)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
     EXPECT_EQ(form->menuBar()->objectName(), QStringLiteral("MainMenu1"));
-    for (const char *name : {"Panel1", "FlashXP", "Panel2", "FlashMenu", "Timer1"})
+    for (const char *name : { "Panel1", "FlashXP", "Panel2", "FlashMenu", "Timer1" })
         EXPECT_NE(form->findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(form->FlashXP->parent(), form->Panel1);
     EXPECT_EQ(form->FlashMenu->parent(), form->Panel2);
@@ -42,15 +42,15 @@ TEST_F(AppTest, ActivationLaysOutLoadsAndResets)
     start();
     ASSERT_TRUE(form->activated());
     const QSize client = form->clientArea->size();
-    const MainLayout l = layoutMainWindow(client.width(), client.height(),
-                                          QGuiApplication::primaryScreen()->geometry().width());
+    const MainLayout l = layoutMainWindow(
+        client.width(), client.height(), QGuiApplication::primaryScreen()->geometry().width());
     EXPECT_EQ(form->Panel1->geometry(), rectOf(l.Panel1));
     EXPECT_EQ(form->Panel2->geometry(), rectOf(l.Panel2));
     EXPECT_EQ(form->ImageOscilloE.bounds(), rectOf(l.ImageOscilloE));
     EXPECT_EQ(form->ImageOscilloT.bounds(), rectOf(l.ImageOscilloT));
     EXPECT_EQ(form->ImageOscilloN.bounds(), rectOf(l.ImageOscilloN));
     EXPECT_EQ(form->FlashXP->geometry(), form->Panel1->contentsRect()) << "inside the bevel";
-    for (const Screen *s : {&form->ImageOscilloE, &form->ImageOscilloT, &form->ImageOscilloN}) {
+    for (const Screen *s : { &form->ImageOscilloE, &form->ImageOscilloT, &form->ImageOscilloN }) {
         ASSERT_TRUE(s->hasPicture());
         EXPECT_EQ(s->picture().size(), s->bounds().size());
     }
@@ -94,7 +94,7 @@ TEST_F(AppTest, CurveFailureAtStartUpGivesOneMessageAndTheRestIsInPlace)
     dir.write(QStringLiteral("menu_panel2.qml"), kPanelQml);
     dir.write(QStringLiteral("c2.crb"), curveText([](int) { return 5; }));
     start();
-    EXPECT_EQ(reporter.texts(), QStringList{QStringLiteral("Fichier introuvable.")});
+    EXPECT_EQ(reporter.texts(), QStringList { QStringLiteral("Fichier introuvable.") });
     EXPECT_EQ(reporter.shown[0].first, QStringLiteral("Nociception"));
     EXPECT_NE(form->FlashXP->movieRoot(), nullptr);
     EXPECT_TRUE(form->ImageOscilloE.hasPicture());
@@ -158,8 +158,8 @@ TEST_F(AppTest, FailingToCreateAWindowEndsWithExitCodeOne)
         StartupHooks hooks;
     };
     const Case cases[] = {
-        {"main window", {[] { throw std::runtime_error("composant manquant"); }, {}}},
-        {"viewer", {{}, [] { throw std::runtime_error("composant manquant"); }}},
+        { "main window", { [] { throw std::runtime_error("composant manquant"); }, {} } },
+        { "viewer", { {}, [] { throw std::runtime_error("composant manquant"); } } },
     };
     for (const auto &c : cases) {
         reporter.shown.clear();

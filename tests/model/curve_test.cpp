@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using noci::ResponseCurve;
@@ -29,14 +29,14 @@ std::string numbered(int count, const std::string &eol = "\n", int from = 0)
 // The curve that holds i at every index below count and 0 above.
 ResponseCurve firstValues(int count)
 {
-    ResponseCurve c{};
+    ResponseCurve c {};
     for (int i = 0; i < count && i < 101; ++i)
         c[static_cast<std::size_t>(i)] = i;
     return c;
 }
 
 struct Outcome {
-    ResponseCurve curve{};
+    ResponseCurve curve {};
     std::optional<std::string> error;
 };
 
@@ -75,18 +75,18 @@ private:
 TEST(CurveReader, ReadsTheWordsOfEachLine)
 {
     ResponseCurve withUnits = firstValues(101);
-    ResponseCurve fortyTwo{};
+    ResponseCurve fortyTwo {};
     fortyTwo.fill(0);
     for (int i = 0; i < 6; ++i)
         fortyTwo[static_cast<std::size_t>(i)] = 42;
-    ResponseCurve hex{};
+    ResponseCurve hex {};
     hex[0] = 100;
     hex[1] = 100;
     hex[2] = -2147483647 - 1;
-    ResponseCurve negative{};
+    ResponseCurve negative {};
     negative[0] = -3;
     negative[1] = 5;
-    ResponseCurve longWord{};
+    ResponseCurve longWord {};
     longWord[0] = 42;
     longWord[1] = 7;
 
@@ -96,31 +96,37 @@ TEST(CurveReader, ReadsTheWordsOfEachLine)
         ResponseCurve expected;
     };
     const Case cases[] = {
-        {"LF line ends", numbered(101), firstValues(101)},
-        {"CRLF line ends", numbered(101, "\r\n"), firstValues(101)},
-        {"no line end after the last value", numbered(100) + "100", firstValues(101)},
-        {"a unit or comment after the value", [] {
-             std::string t;
-             for (int i = 0; i < 101; ++i)
-                 t += std::to_string(i) + " spikes/s ; " + std::to_string(i) + " degC 12,5 x\n";
-             return t;
-         }(), withUnits},
-        {"42, +42, blanks, tabs, unit, empty lines", "42\n+42\n   42\n\t42\n\n\n42 Hz\n \t +42\tHz\n", fortyTwo},
-        {"a short file", numbered(60), firstValues(60)},
-        {"an empty file", "", ResponseCurve{}},
-        {"only blanks", " \n\r\n\t \x01\x1f", ResponseCurve{}},
-        {"values after the 101st are ignored", numbered(101) + "oops\n1,5\n", firstValues(101)},
-        {"Ctrl-Z after the 41st value", numbered(41) + "\x1a" + numbered(60, "\n", 41), firstValues(41)},
-        {"Ctrl-Z inside a word ends it and the file", "12\x1a" "34\n5\n", [] {
-             ResponseCurve c{};
-             c[0] = 12;
-             return c;
-         }()},
-        {"CR alone runs the rest of the first line to the end", numbered(101, "\r"), firstValues(1)},
-        {"hexadecimal and the lowest value", "$64\n0x64\n-2147483648\n", hex},
-        {"negative values stored as read", "-3\n5\n", negative},
-        {"a word of more than 32 characters: the rest skipped with its line",
-         std::string(30, '0') + "42" + "999999\n7\n", longWord},
+        { "LF line ends", numbered(101), firstValues(101) },
+        { "CRLF line ends", numbered(101, "\r\n"), firstValues(101) },
+        { "no line end after the last value", numbered(100) + "100", firstValues(101) },
+        { "a unit or comment after the value",
+            [] {
+                std::string t;
+                for (int i = 0; i < 101; ++i)
+                    t += std::to_string(i) + " spikes/s ; " + std::to_string(i) + " degC 12,5 x\n";
+                return t;
+            }(),
+            withUnits },
+        { "42, +42, blanks, tabs, unit, empty lines", "42\n+42\n   42\n\t42\n\n\n42 Hz\n \t +42\tHz\n",
+            fortyTwo },
+        { "a short file", numbered(60), firstValues(60) },
+        { "an empty file", "", ResponseCurve {} },
+        { "only blanks", " \n\r\n\t \x01\x1f", ResponseCurve {} },
+        { "values after the 101st are ignored", numbered(101) + "oops\n1,5\n", firstValues(101) },
+        { "Ctrl-Z after the 41st value", numbered(41) + "\x1a" + numbered(60, "\n", 41), firstValues(41) },
+        { "Ctrl-Z inside a word ends it and the file",
+            "12\x1a"
+            "34\n5\n",
+            [] {
+                ResponseCurve c {};
+                c[0] = 12;
+                return c;
+            }() },
+        { "CR alone runs the rest of the first line to the end", numbered(101, "\r"), firstValues(1) },
+        { "hexadecimal and the lowest value", "$64\n0x64\n-2147483648\n", hex },
+        { "negative values stored as read", "-3\n5\n", negative },
+        { "a word of more than 32 characters: the rest skipped with its line",
+            std::string(30, '0') + "42" + "999999\n7\n", longWord },
     };
     for (const auto &c : cases) {
         const Outcome out = readText(c.text);
@@ -137,12 +143,12 @@ TEST(CurveReader, StopsAtTheFirstWordThatIsNotAWholeNumber)
         int goodValues; // entries 0 .. goodValues-1 hold their index
     };
     const Case cases[] = {
-        {"decimal comma at index 7", numbered(7) + "12,5\n" + numbered(93, "\n", 8), 7},
-        {"decimal point at index 7", numbered(7) + "3.0\n" + numbered(93, "\n", 8), 7},
-        {"2147483648", numbered(3) + "2147483648\n", 3},
-        {"byte-order mark", "\xEF\xBB\xBF" + numbered(101), 0},
-        {"a sign alone", "-\n1\n", 0},
-        {"a word cut at 32 characters", std::string(33, '1') + "\n", 0},
+        { "decimal comma at index 7", numbered(7) + "12,5\n" + numbered(93, "\n", 8), 7 },
+        { "decimal point at index 7", numbered(7) + "3.0\n" + numbered(93, "\n", 8), 7 },
+        { "2147483648", numbered(3) + "2147483648\n", 3 },
+        { "byte-order mark", "\xEF\xBB\xBF" + numbered(101), 0 },
+        { "a sign alone", "-\n1\n", 0 },
+        { "a word cut at 32 characters", std::string(33, '1') + "\n", 0 },
     };
     for (const auto &c : cases) {
         const Outcome out = readText(c.text);
@@ -162,11 +168,12 @@ TEST(CurveFiles, MessagesAndTheTablesAfterAFailure)
         ResponseCurve nociceptive, somatosensory;
     };
     const Case cases[] = {
-        {"both good", good, good, std::nullopt, firstValues(101), firstValues(101)},
-        {"c1 missing: c2 not read", std::nullopt, good, "Fichier introuvable", {}, {}},
-        {"c1 bad at index 7: c2 not read", badAt7, good, "Saisie numérique incorrecte", firstValues(7), {}},
-        {"c2 missing", good, std::nullopt, "Fichier introuvable", firstValues(101), {}},
-        {"c2 bad at index 7", good, badAt7, "Saisie numérique incorrecte", firstValues(101), firstValues(7)},
+        { "both good", good, good, std::nullopt, firstValues(101), firstValues(101) },
+        { "c1 missing: c2 not read", std::nullopt, good, "Fichier introuvable", {}, {} },
+        { "c1 bad at index 7: c2 not read", badAt7, good, "Saisie numérique incorrecte", firstValues(7), {} },
+        { "c2 missing", good, std::nullopt, "Fichier introuvable", firstValues(101), {} },
+        { "c2 bad at index 7", good, badAt7, "Saisie numérique incorrecte", firstValues(101),
+            firstValues(7) },
     };
     for (const auto &c : cases) {
         TempFolder dir;
@@ -174,7 +181,7 @@ TEST(CurveFiles, MessagesAndTheTablesAfterAFailure)
             dir.write("c1.crb", *c.c1);
         if (c.c2)
             dir.write("c2.crb", *c.c2);
-        ResponseCurve noci{}, soma{};
+        ResponseCurve noci {}, soma {};
         std::optional<std::string> error;
         try {
             noci::loadCurves(dir.path().string(), noci, soma);
@@ -190,7 +197,7 @@ TEST(CurveFiles, MessagesAndTheTablesAfterAFailure)
 TEST(CurveFiles, SystemFailures)
 {
     TempFolder dir;
-    ResponseCurve curve{};
+    ResponseCurve curve {};
     auto messageFor = [&](const fs::path &path) -> std::string {
         try {
             noci::loadCurveFile(path.string(), curve);
@@ -218,7 +225,7 @@ TEST(CurveFiles, TooManyOpenFiles)
 {
     TempFolder dir;
     dir.write("c1.crb", "1\n");
-    rlimit saved{};
+    rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit low = saved;
     low.rlim_cur = 32;
@@ -233,7 +240,7 @@ TEST(CurveFiles, TooManyOpenFiles)
         ::setrlimit(RLIMIT_NOFILE, &saved);
     };
     std::string message = "no error";
-    ResponseCurve curve{};
+    ResponseCurve curve {};
     try {
         noci::loadCurveFile((dir.path() / "c1.crb").string(), curve);
     } catch (const noci::CurveError &e) {
@@ -242,12 +249,12 @@ TEST(CurveFiles, TooManyOpenFiles)
     }
     release();
     EXPECT_EQ(message, "Trop de fichiers ouverts");
-    EXPECT_EQ(curve, ResponseCurve{}) << "neither table changes when the file cannot be opened";
+    EXPECT_EQ(curve, ResponseCurve {}) << "neither table changes when the file cannot be opened";
 }
 
 TEST(CurveFiles, RootFolderPathWithADoubleSlash)
 {
-    ResponseCurve curve{};
+    ResponseCurve curve {};
     // "/" + "/c1.crb" names the same file as "/c1.crb".
     try {
         noci::loadCurveFile("//nonexistent-noci-c1.crb", curve);

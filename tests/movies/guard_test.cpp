@@ -20,15 +20,15 @@ struct Recorder : ErrorReporter {
 TEST(DefaultErrorHandler, FullStopAfterACharacterAboveTheDot)
 {
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("Fichier introuvable"), QStringLiteral("Fichier introuvable.")},
-        {QStringLiteral("Erreur E/S 21"), QStringLiteral("Erreur E/S 21.")}, // '1' is above '.'
-        {QStringLiteral("déjà."), QStringLiteral("déjà.")},
-        {QStringLiteral("chemin /"), QStringLiteral("chemin /.")}, // '/' comes right after '.'
-        {QStringLiteral("vraiment !"), QStringLiteral("vraiment !")},
-        {QStringLiteral("(voir ci-dessus)"), QStringLiteral("(voir ci-dessus)")},
-        {QStringLiteral("tiret -"), QStringLiteral("tiret -")},
-        {QStringLiteral("« temperature »"), QStringLiteral("« temperature ».")},
-        {QString(), QString()},
+        { QStringLiteral("Fichier introuvable"), QStringLiteral("Fichier introuvable.") },
+        { QStringLiteral("Erreur E/S 21"), QStringLiteral("Erreur E/S 21.") }, // '1' is above '.'
+        { QStringLiteral("déjà."), QStringLiteral("déjà.") },
+        { QStringLiteral("chemin /"), QStringLiteral("chemin /.") }, // '/' comes right after '.'
+        { QStringLiteral("vraiment !"), QStringLiteral("vraiment !") },
+        { QStringLiteral("(voir ci-dessus)"), QStringLiteral("(voir ci-dessus)") },
+        { QStringLiteral("tiret -"), QStringLiteral("tiret -") },
+        { QStringLiteral("« temperature »"), QStringLiteral("« temperature ».") },
+        { QString(), QString() },
     };
     for (const auto &[text, shown] : cases)
         EXPECT_EQ(withFullStop(text), shown) << text.toStdString();

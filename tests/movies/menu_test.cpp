@@ -32,7 +32,7 @@ std::vector<std::string> checkedItems(const MenuState &m)
 TEST(MainMenu, CheckMarksAtStartAndTheRadioRule)
 {
     MenuState m(mainMenuTable());
-    EXPECT_EQ(checkedItems(m), (std::vector<std::string>{"fibreII", "noir1", "Normale1"}));
+    EXPECT_EQ(checkedItems(m), (std::vector<std::string> { "fibreII", "noir1", "Normale1" }));
 
     struct Step {
         const char *item;
@@ -40,12 +40,12 @@ TEST(MainMenu, CheckMarksAtStartAndTheRadioRule)
         std::vector<std::string> after;
     };
     const Step steps[] = {
-        {"fibreIa", true, {"fibreIa", "noir1", "Normale1"}},     // radio: the other fibre goes
-        {"tlarge1", true, {"fibreIa", "noir1", "tlarge1"}},      // its own submenu only
-        {"tlarge1", true, {"fibreIa", "noir1", "tlarge1"}},      // checking it again changes nothing
-        {"blanc1", true, {"fibreIa", "blanc1", "noir1", "tlarge1"}}, // not radio: noir1 stays
-        {"noir1", false, {"fibreIa", "blanc1", "tlarge1"}},
-        {"fibreIa", false, {"blanc1", "tlarge1"}},               // unchecking touches no other item
+        { "fibreIa", true, { "fibreIa", "noir1", "Normale1" } }, // radio: the other fibre goes
+        { "tlarge1", true, { "fibreIa", "noir1", "tlarge1" } }, // its own submenu only
+        { "tlarge1", true, { "fibreIa", "noir1", "tlarge1" } }, // checking it again changes nothing
+        { "blanc1", true, { "fibreIa", "blanc1", "noir1", "tlarge1" } }, // not radio: noir1 stays
+        { "noir1", false, { "fibreIa", "blanc1", "tlarge1" } },
+        { "fibreIa", false, { "blanc1", "tlarge1" } }, // unchecking touches no other item
     };
     for (const auto &s : steps) {
         m.setChecked(QString::fromLatin1(s.item), s.on);
@@ -67,8 +67,8 @@ TEST(MainMenu, ShortcutsFoundDepthFirstHiddenItemsIncluded)
     EXPECT_EQ(itemFor(Qt::Key_F1), "Obtenirdelaide1");
     EXPECT_EQ(itemFor(Qt::Key_F5), "Tampon1") << "hidden, still a shortcut";
     EXPECT_EQ(itemFor(Qt::Key_F2), "");
-    for (auto mods : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
-        for (int key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1, Qt::Key_F5})
+    for (auto mods : { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier }) {
+        for (int key : { Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1, Qt::Key_F5 })
             EXPECT_EQ(itemFor(key, mods), "") << "only bare keys: key " << key << " mods " << mods;
     }
     EXPECT_EQ(itemFor(Qt::Key_Space, Qt::MetaModifier), "Reprendrelenregistrement1");
@@ -86,11 +86,13 @@ TEST(MainMenu, BarShowsShownItemsWithKeyNamesAndOnlyHandlersMoveMarks)
     for (QAction *a : window.menuBar()->actions())
         if (a->isVisible())
             bar << a->text();
-    EXPECT_EQ(bar, (QStringList{QStringLiteral("&Fichier"), QStringLiteral("Ecran"), QStringLiteral("&Aide")}));
+    EXPECT_EQ(
+        bar, (QStringList { QStringLiteral("&Fichier"), QStringLiteral("Ecran"), QStringLiteral("&Aide") }));
 
     EXPECT_EQ(binding.action(u"Demarrer1")->text(), QStringLiteral("Demarrer l'enregistrement\tEntrée"));
     EXPECT_EQ(binding.action(u"stop1")->text(), QStringLiteral("Arrêter l'enregistrement\tEchap"));
-    EXPECT_EQ(binding.action(u"Reprendrelenregistrement1")->text(), QStringLiteral("Pause / Reprendre\tEspace"));
+    EXPECT_EQ(
+        binding.action(u"Reprendrelenregistrement1")->text(), QStringLiteral("Pause / Reprendre\tEspace"));
     EXPECT_EQ(binding.action(u"Obtenirdelaide1")->text(), QStringLiteral("Obtenir de l'aide\tF1"));
     EXPECT_FALSE(binding.action(u"Tampon1")->isVisible());
     EXPECT_FALSE(binding.action(u"Charger1")->isVisible());
@@ -100,7 +102,7 @@ TEST(MainMenu, BarShowsShownItemsWithKeyNamesAndOnlyHandlersMoveMarks)
 
     EXPECT_TRUE(binding.action(u"fibreII")->isChecked());
     binding.action(u"Etroite1")->trigger();
-    EXPECT_EQ(triggered, std::vector<std::string>{"Etroite1"});
+    EXPECT_EQ(triggered, std::vector<std::string> { "Etroite1" });
     EXPECT_FALSE(binding.action(u"Etroite1")->isChecked()) << "choosing does not move the mark by itself";
     EXPECT_TRUE(binding.action(u"Normale1")->isChecked());
     m.setChecked(u"Etroite1", true);
@@ -112,7 +114,7 @@ namespace {
 
 struct DispatchTest : ::testing::Test {
     QMainWindow window;
-    MenuState menu{mainMenuTable()};
+    MenuState menu { mainMenuTable() };
     std::vector<std::string> ran;
     MoviePlayer *player = nullptr;
     ShortcutDispatcher *dispatcher = nullptr;
@@ -121,7 +123,8 @@ struct DispatchTest : ::testing::Test {
     {
         player = new MoviePlayer(QStringLiteral("FlashXP"), &window);
         window.setCentralWidget(player);
-        dispatcher = new ShortcutDispatcher(&window, menu, [this](const char *name) { ran.emplace_back(name); });
+        dispatcher
+            = new ShortcutDispatcher(&window, menu, [this](const char *name) { ran.emplace_back(name); });
         window.show();
         player->takeFocus();
     }
@@ -145,7 +148,7 @@ TEST_F(DispatchTest, KeysReachTheMenuWhileAPlayerHasTheFocus)
     press(Qt::Key_Space, Qt::ControlModifier);
     press(Qt::Key_F1, Qt::AltModifier);
     press(Qt::Key_A);
-    EXPECT_EQ(ran, (std::vector<std::string>{"Demarrer1", "Demarrer1", "Tampon1"}));
+    EXPECT_EQ(ran, (std::vector<std::string> { "Demarrer1", "Demarrer1", "Tampon1" }));
 }
 
 TEST_F(DispatchTest, EveryAutoRepeatedKeyDownCounts)
@@ -168,5 +171,5 @@ TEST_F(DispatchTest, NothingFiresWhileAModalWindowIsOpen)
     dialog.exec();
     EXPECT_TRUE(ran.empty());
     press(Qt::Key_Escape);
-    EXPECT_EQ(ran, std::vector<std::string>{"stop1"});
+    EXPECT_EQ(ran, std::vector<std::string> { "stop1" });
 }

@@ -27,7 +27,7 @@ Item {
 
 struct PlayerTest : ::testing::Test {
     TestDir dir;
-    MoviePlayer player{QStringLiteral("FlashXP")};
+    MoviePlayer player { QStringLiteral("FlashXP") };
     void SetUp() override
     {
         player.resize(800, 400);
@@ -88,7 +88,7 @@ TEST_F(PlayerTest, CommandsDeliveredSynchronouslyWithBothTexts)
     load(QStringLiteral("menu_panel2.qml"), kPanelQml);
     QSignalSpy spy(&player, &MoviePlayer::OnFSCommand);
     QMetaObject::invokeMethod(player.movieRoot(), "send", Q_ARG(QVariant, QStringLiteral("startrecord")),
-                              Q_ARG(QVariant, QStringLiteral("x y")));
+        Q_ARG(QVariant, QStringLiteral("x y")));
     ASSERT_EQ(spy.count(), 1) << "delivered before send() returned";
     EXPECT_EQ(spy[0][0].toString(), QStringLiteral("startrecord"));
     EXPECT_EQ(spy[0][1].toString(), QStringLiteral("x y"));
@@ -108,7 +108,7 @@ TEST_F(PlayerTest, MovieReplacedFromItsOwnCommand)
     QTest::qWait(50);
     ASSERT_NE(player.movieRoot(), nullptr);
     EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("20"));
-    EXPECT_EQ(seen, QStringList{QStringLiteral("go")}) << "the dropped movie's later commands go nowhere";
+    EXPECT_EQ(seen, QStringList { QStringLiteral("go") }) << "the dropped movie's later commands go nowhere";
 }
 
 TEST_F(PlayerTest, MoviesThatCannotBeLoadedLeaveANotice)
@@ -138,8 +138,8 @@ TEST_F(PlayerTest, StageScaledToFitAndCentred)
         qreal scale;
         QPointF offset;
     };
-    const Case cases[] = {{{800, 400}, 2.0, {0, 0}}, {{800, 600}, 2.0, {0, 100}}, {{200, 400}, 0.5, {0, 150}},
-                          {{1000, 400}, 2.0, {100, 0}}};
+    const Case cases[] = { { { 800, 400 }, 2.0, { 0, 0 } }, { { 800, 600 }, 2.0, { 0, 100 } },
+        { { 200, 400 }, 0.5, { 0, 150 } }, { { 1000, 400 }, 2.0, { 100, 0 } } };
     for (const auto &c : cases) {
         player.resize(c.area);
         QQuickItem *root = player.movieRoot();

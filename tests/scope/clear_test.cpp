@@ -12,9 +12,9 @@ namespace {
 Screens laidOut(int width, int heightE, int heightN)
 {
     Screens s;
-    s.ImageOscilloE.setBounds({1, 249, width, heightE});
-    s.ImageOscilloT.setBounds({1, 124, width, heightE});
-    s.ImageOscilloN.setBounds({1, 1, width, heightN});
+    s.ImageOscilloE.setBounds({ 1, 249, width, heightE });
+    s.ImageOscilloT.setBounds({ 1, 124, width, heightE });
+    s.ImageOscilloN.setBounds({ 1, 1, width, heightN });
     return s;
 }
 
@@ -36,11 +36,18 @@ TEST(Rows, ValueAndPowerRows)
         int valueRow, powerRow;
     };
     const Case cases[] = {
-        {124, 0, 93, 93},     {124, 20, 81, 81},   {124, 40, 69, 68}, {124, 60, 56, 56},
-        {124, 80, 44, 43},    {124, 100, 31, 31},  {124, 25, 78, 77}, // 15.5 rounds to 16
-        {124, 75, 47, 47},                                            // 46.5 rounds to 46
-        {122, 0, 91, 91},     {124, -10, 99, 99}, {124, 1000000000, -619999907, -619999907},
-        {124, 2147483647, -1073741824, -1073741824},
+        { 124, 0, 93, 93 },
+        { 124, 20, 81, 81 },
+        { 124, 40, 69, 68 },
+        { 124, 60, 56, 56 },
+        { 124, 80, 44, 43 },
+        { 124, 100, 31, 31 },
+        { 124, 25, 78, 77 }, // 15.5 rounds to 16
+        { 124, 75, 47, 47 }, // 46.5 rounds to 46
+        { 122, 0, 91, 91 },
+        { 124, -10, 99, 99 },
+        { 124, 1000000000, -619999907, -619999907 },
+        { 124, 2147483647, -1073741824, -1073741824 },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(valueRow(c.height, c.value), c.valueRow) << c.height << " " << c.value;
@@ -53,13 +60,13 @@ TEST(Rows, ValueAndPowerRows)
 TEST(Rows, GraticuleAndTimeMarkColumns)
 {
     EXPECT_EQ(graticuleColumns(680), range(16, 680, 8)) << "the last, 680, lies outside";
-    EXPECT_EQ(graticuleColumns(15), std::vector<int>{});
-    EXPECT_EQ(graticuleColumns(16), std::vector<int>{16});
+    EXPECT_EQ(graticuleColumns(15), std::vector<int> {});
+    EXPECT_EQ(graticuleColumns(16), std::vector<int> { 16 });
     EXPECT_EQ(timeMarkColumns(680, 8), range(0, 640, 80));
     EXPECT_EQ(timeMarkColumns(680, 4), range(0, 680, 40));
     EXPECT_EQ(timeMarkColumns(680, 12), range(0, 600, 120));
     EXPECT_EQ(timeMarkColumns(680, 16), range(0, 640, 160));
-    EXPECT_EQ(timeMarkColumns(70, 8), std::vector<int>{0});
+    EXPECT_EQ(timeMarkColumns(70, 8), std::vector<int> { 0 });
 }
 
 TEST(Clear, ResetsTheSweepAndPaintsEachScheme)
@@ -69,17 +76,17 @@ TEST(Clear, ResetsTheSweepAndPaintsEachScheme)
         QRgb background, penE, penT, penN;
     };
     const Case cases[] = {
-        {true, qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 128, 128)},
-        {false, qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        { true, qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(255, 255, 0), qRgb(0, 128, 128) },
+        { false, qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(0, 0, 0), qRgb(0, 0, 0) },
     };
     for (const auto &c : cases) {
         Screens s = laidOut(680, 124, 122);
-        SweepState sweep{40, 77};
-        clearScreens(s, sweep, {c.noir, false, true}, 8);
+        SweepState sweep { 40, 77 };
+        clearScreens(s, sweep, { c.noir, false, true }, 8);
         EXPECT_EQ(sweep.SweepPos, 0);
         EXPECT_EQ(sweep.LastTempY, -1);
-        const Screen *screens[] = {&s.ImageOscilloE, &s.ImageOscilloT, &s.ImageOscilloN};
-        const QRgb pens[] = {c.penE, c.penT, c.penN};
+        const Screen *screens[] = { &s.ImageOscilloE, &s.ImageOscilloT, &s.ImageOscilloN };
+        const QRgb pens[] = { c.penE, c.penT, c.penN };
         for (int i = 0; i < 3; ++i) {
             const QImage &img = screens[i]->picture();
             EXPECT_EQ(screens[i]->penColor().rgb(), pens[i]);
@@ -98,9 +105,9 @@ TEST(Clear, GraticuleDotsOnTemperatureAndPowerOnly)
 {
     Screens s = laidOut(680, 124, 122);
     SweepState sweep;
-    clearScreens(s, sweep, {true, false, true}, 8);
-    const int rows[] = {93, 81, 69, 56, 44, 31};
-    for (const Screen *screen : {&s.ImageOscilloE, &s.ImageOscilloT}) {
+    clearScreens(s, sweep, { true, false, true }, 8);
+    const int rows[] = { 93, 81, 69, 56, 44, 31 };
+    for (const Screen *screen : { &s.ImageOscilloE, &s.ImageOscilloT }) {
         const QImage &img = screen->picture();
         const QRgb pen = screen->penColor().rgb();
         for (int y : rows) {
@@ -109,7 +116,8 @@ TEST(Clear, GraticuleDotsOnTemperatureAndPowerOnly)
                 const bool underLabel = (x < 80 && (y == 31 || y >= 81)) || (y == 93 && x < 20);
                 if (underLabel || x % 80 == 0)
                     continue; // labels and time marks cover some of them
-                EXPECT_EQ(img.pixel(x, y) == pen, dot) << screen->name().toStdString() << " x " << x << " y " << y;
+                EXPECT_EQ(img.pixel(x, y) == pen, dot)
+                    << screen->name().toStdString() << " x " << x << " y " << y;
             }
         }
     }
@@ -123,15 +131,16 @@ TEST(Clear, GraticuleDotsOnTemperatureAndPowerOnly)
 
 TEST(Clear, EveryTimebaseGetsItsMarks)
 {
-    for (int step : {4, 8, 12, 16}) {
+    for (int step : { 4, 8, 12, 16 }) {
         Screens s = laidOut(680, 124, 122);
         SweepState sweep;
-        clearScreens(s, sweep, {true, false, true}, step);
+        clearScreens(s, sweep, { true, false, true }, step);
         const QImage &img = s.ImageOscilloN.picture();
         const std::vector<int> marks = timeMarkColumns(680, step);
         for (int x = 200; x < 680; ++x) {
             const bool mark = std::find(marks.begin(), marks.end(), x) != marks.end();
-            EXPECT_EQ(img.pixel(x, 121) == s.ImageOscilloN.penColor().rgb(), mark) << "step " << step << " x " << x;
+            EXPECT_EQ(img.pixel(x, 121) == s.ImageOscilloN.penColor().rgb(), mark)
+                << "step " << step << " x " << x;
         }
     }
 }
@@ -140,7 +149,7 @@ TEST(Clear, NarrowScreensGetNoGraticuleAndOneMark)
 {
     Screens s = laidOut(15, 124, 122);
     SweepState sweep;
-    clearScreens(s, sweep, {true, false, true}, 8);
+    clearScreens(s, sweep, { true, false, true }, 8);
     const QImage &img = s.ImageOscilloE.picture();
     // Only the mark at x = 0 and the labels' boxes may differ from the background: no dot at all.
     for (int x = 1; x < 15; ++x)
@@ -151,7 +160,7 @@ TEST(Clear, LabelsDrawnLastOverTheGraticule)
 {
     Screens s = laidOut(680, 124, 122);
     SweepState sweep;
-    clearScreens(s, sweep, {true, false, true}, 8);
+    clearScreens(s, sweep, { true, false, true }, 8);
     // The time-scale label's box, from row H - 24, lies over the upper rows of the mark at x = 80.
     const QImage &img = s.ImageOscilloE.picture();
     bool covered = false;
@@ -166,7 +175,7 @@ TEST(Clear, NerveScreenTitleFollowsTheFibre)
     auto titleArea = [](bool fibreIa, bool fibreII) {
         Screens s = laidOut(680, 124, 122);
         SweepState sweep;
-        clearScreens(s, sweep, {true, fibreIa, fibreII}, 8);
+        clearScreens(s, sweep, { true, fibreIa, fibreII }, 8);
         return s.ImageOscilloN.picture().copy(0, 8, 680, 14);
     };
     const QImage nociceptive = titleArea(false, true);

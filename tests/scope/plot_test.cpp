@@ -19,22 +19,23 @@ struct Scope {
     int step = 8;
     int clears = 0;
 
-    explicit Scope(int width = 680, int step_ = 8) : step(step_)
+    explicit Scope(int width = 680, int step_ = 8)
+        : step(step_)
     {
-        screens.ImageOscilloE.setBounds({1, 249, width, 124});
-        screens.ImageOscilloT.setBounds({1, 124, width, 124});
-        screens.ImageOscilloN.setBounds({1, 1, width, 122});
+        screens.ImageOscilloE.setBounds({ 1, 249, width, 124 });
+        screens.ImageOscilloT.setBounds({ 1, 124, width, 124 });
+        screens.ImageOscilloN.setBounds({ 1, 1, width, 122 });
         clear();
         clears = 0;
     }
     void clear()
     {
         ++clears;
-        clearScreens(screens, sweep, {true, false, true}, step);
+        clearScreens(screens, sweep, { true, false, true }, step);
     }
     void tick(std::int32_t temperature, std::int32_t power, std::int32_t rate)
     {
-        plotTick(screens, sweep, step, {temperature, power, rate}, [this] { clear(); });
+        plotTick(screens, sweep, step, { temperature, power, rate }, [this] { clear(); });
     }
 };
 
@@ -44,7 +45,7 @@ Pixels changed(const QImage &before, const QImage &after)
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
             if (before.pixel(x, y) != after.pixel(x, y))
-                p.insert({x, y});
+                p.insert({ x, y });
     return p;
 }
 
@@ -52,7 +53,7 @@ Pixels segment(int x0, int x1, int y)
 {
     Pixels p;
     for (int x = x0; x < x1; ++x)
-        p.insert({x, y});
+        p.insert({ x, y });
     return p;
 }
 
@@ -82,7 +83,7 @@ TEST(Plot, TraceRowsOnBothScreenHeights)
         std::int32_t value;
         int rowE, rowT;
     };
-    const Case cases[] = {{25, 78, 77}, {75, 47, 47}, {100, 31, 31}, {0, 93, 93}};
+    const Case cases[] = { { 25, 78, 77 }, { 75, 47, 47 }, { 100, 31, 31 }, { 0, 93, 93 } };
     for (const auto &c : cases) {
         Scope s;
         s.tick(c.value, c.value, 0);
@@ -103,14 +104,14 @@ TEST(Plot, SpikeStrokesAtSweepPositionsMultipleOfTheSpacing)
     Pixels strokes;
     for (const auto &[x, y] : changed(before, s.screens.ImageOscilloN.picture()))
         if (y != 91)
-            strokes.insert({x, y});
+            strokes.insert({ x, y });
     std::set<int> columns;
     for (const auto &[x, y] : strokes) {
         columns.insert(x);
         EXPECT_GE(y, 31) << "the stroke ends below the spike top row 30";
         EXPECT_LE(y, 90);
     }
-    EXPECT_EQ(columns, (std::set<int>{28, 32})) << "column 24 was painted by the previous tick";
+    EXPECT_EQ(columns, (std::set<int> { 28, 32 })) << "column 24 was painted by the previous tick";
 
     // The tick whose SweepPos is 16 (x = 24) paints strokes at 16, 20 and 24.
     Scope t;
@@ -121,7 +122,7 @@ TEST(Plot, SpikeStrokesAtSweepPositionsMultipleOfTheSpacing)
     for (const auto &[x, y] : changed(blank, t.screens.ImageOscilloN.picture()))
         if (y == 60)
             strokeColumns.insert(x);
-    EXPECT_EQ(strokeColumns, (std::set<int>{16, 20, 24}));
+    EXPECT_EQ(strokeColumns, (std::set<int> { 16, 20, 24 }));
 }
 
 TEST(Plot, SpacingOfAtLeastOnePixel)
@@ -130,7 +131,7 @@ TEST(Plot, SpacingOfAtLeastOnePixel)
         std::int32_t rate;
         int strokesPerTick;
     };
-    const Case cases[] = {{0, 0}, {30, 5}, {80, 9}, {81, 9}, {2147483647, 9}};
+    const Case cases[] = { { 0, 0 }, { 30, 5 }, { 80, 9 }, { 81, 9 }, { 2147483647, 9 } };
     for (const auto &c : cases) {
         Scope s;
         s.tick(45, 50, c.rate);
@@ -146,7 +147,7 @@ TEST(Plot, SpacingOfAtLeastOnePixel)
 
 TEST(Plot, WrapsAtTheRightEnd)
 {
-    for (int step : {8, 12, 16}) {
+    for (int step : { 8, 12, 16 }) {
         Scope s(680, step);
         int lastX = 0;
         while (s.sweep.SweepPos + step <= 672) {
@@ -177,7 +178,7 @@ TEST(Plot, ResumeJoinsTheLastPoint)
     const Pixels drawn = changed(before, s.screens.ImageOscilloE.picture());
     ASSERT_FALSE(drawn.empty());
     EXPECT_EQ(drawn.begin()->first, 200) << "the segment starts at the last point";
-    EXPECT_TRUE(drawn.count({200, 75}));
+    EXPECT_TRUE(drawn.count({ 200, 75 }));
     EXPECT_EQ(s.screens.ImageOscilloE.penPos(), QPoint(208, 62));
 }
 
@@ -192,7 +193,8 @@ TEST(PaintScreens, CopiesEachPicturePixelForPixel)
         QPainter painter(&window);
         paintScreens(painter, s.screens);
     }
-    for (const Screen *screen : {&s.screens.ImageOscilloE, &s.screens.ImageOscilloT, &s.screens.ImageOscilloN}) {
+    for (const Screen *screen :
+        { &s.screens.ImageOscilloE, &s.screens.ImageOscilloT, &s.screens.ImageOscilloN }) {
         const QRect b = screen->bounds();
         EXPECT_EQ(window.copy(b), screen->picture()) << screen->name().toStdString();
         EXPECT_EQ(window.pixel(b.left() - 1, b.top()), qRgb(1, 2, 3));

@@ -14,7 +14,7 @@ using Pixels = std::set<std::pair<int, int>>;
 Screen blankScreen(int w, int h)
 {
     Screen s(QStringLiteral("test"));
-    s.setBounds({0, 0, w, h});
+    s.setBounds({ 0, 0, w, h });
     s.setBrushColor(Qt::black);
     s.setPenColor(Qt::white);
     s.fillRect(0, 0, w, h);
@@ -27,7 +27,7 @@ Pixels painted(const Screen &s)
     for (int y = 0; y < s.picture().height(); ++y)
         for (int x = 0; x < s.picture().width(); ++x)
             if (s.picture().pixel(x, y) != qRgb(0, 0, 0))
-                p.insert({x, y});
+                p.insert({ x, y });
     return p;
 }
 
@@ -36,7 +36,7 @@ Pixels painted(const Screen &s)
 TEST(ScreenCanvas, PictureCreatedAtTheScreenSizeOnFirstDrawing)
 {
     Screen s(QStringLiteral("ImageOscilloE"));
-    s.setBounds({1, 249, 680, 124});
+    s.setBounds({ 1, 249, 680, 124 });
     EXPECT_FALSE(s.hasPicture());
     s.setPixel(0, 0, Qt::red);
     ASSERT_TRUE(s.hasPicture());
@@ -52,7 +52,7 @@ TEST(ScreenCanvas, FillCoversLeftAndTopEdgesOnly)
     Pixels expected;
     for (int y = 3; y < 6; ++y)
         for (int x = 2; x < 5; ++x)
-            expected.insert({x, y});
+            expected.insert({ x, y });
     EXPECT_EQ(painted(s), expected);
 }
 
@@ -64,15 +64,16 @@ TEST(ScreenCanvas, LinesPaintTheirStartAndNotTheirEnd)
         Pixels expected;
     };
     const Case cases[] = {
-        {"down", {3, 8}, {3, 4}, {{3, 8}, {3, 7}, {3, 6}, {3, 5}}},
-        {"up", {3, 4}, {3, 8}, {{3, 4}, {3, 5}, {3, 6}, {3, 7}}},
-        {"right", {1, 2}, {4, 2}, {{1, 2}, {2, 2}, {3, 2}}},
-        {"left", {4, 2}, {1, 2}, {{4, 2}, {3, 2}, {2, 2}}},
-        {"diagonal", {0, 0}, {3, 3}, {{0, 0}, {1, 1}, {2, 2}}},
-        {"a point", {5, 5}, {5, 5}, {}},
-        {"from below the picture", {2, 12}, {2, 7}, {{2, 9}, {2, 8}}},
-        {"far outside, clipped", {-100000, 5}, {100000, 5},
-         {{0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 5}}},
+        { "down", { 3, 8 }, { 3, 4 }, { { 3, 8 }, { 3, 7 }, { 3, 6 }, { 3, 5 } } },
+        { "up", { 3, 4 }, { 3, 8 }, { { 3, 4 }, { 3, 5 }, { 3, 6 }, { 3, 7 } } },
+        { "right", { 1, 2 }, { 4, 2 }, { { 1, 2 }, { 2, 2 }, { 3, 2 } } },
+        { "left", { 4, 2 }, { 1, 2 }, { { 4, 2 }, { 3, 2 }, { 2, 2 } } },
+        { "diagonal", { 0, 0 }, { 3, 3 }, { { 0, 0 }, { 1, 1 }, { 2, 2 } } },
+        { "a point", { 5, 5 }, { 5, 5 }, {} },
+        { "from below the picture", { 2, 12 }, { 2, 7 }, { { 2, 9 }, { 2, 8 } } },
+        { "far outside, clipped", { -100000, 5 }, { 100000, 5 },
+            { { 0, 5 }, { 1, 5 }, { 2, 5 }, { 3, 5 }, { 4, 5 }, { 5, 5 }, { 6, 5 }, { 7, 5 }, { 8, 5 },
+                { 9, 5 } } },
     };
     for (const auto &c : cases) {
         Screen s = blankScreen(10, 10);
@@ -89,7 +90,7 @@ TEST(ScreenCanvas, HugeRowsStayCheap)
     s.moveTo(2, 10);
     s.lineTo(10, -1000000000); // a line of a billion steps is walked only where it is visible
     const Pixels p = painted(s);
-    EXPECT_TRUE(p.count({2, 10}));
+    EXPECT_TRUE(p.count({ 2, 10 }));
     EXPECT_LE(p.size(), 11u);
 }
 
