@@ -104,17 +104,18 @@ Item {
         Titre { text: "Ce que montre le modèle" }
         Paragraphe {
             width: parent.width
-            text: "Une thermode chauffe la peau de l'avant-bras. Une microélectrode, placée dans un nerf "
-                + "au poignet, enregistre les messages d'une seule fibre nerveuse\u00a0: une fibre nociceptive, "
-                + "qui signale une chaleur dangereuse, ou une fibre somesthésique, qui signale une chaleur "
-                + "agréable. Ces messages sont des potentiels d'action\u00a0: plus la fibre est stimulée, "
-                + "plus ils sont nombreux et rapprochés."
+            text: "Une thermode chauffe la peau de la paume de la main. Une microélectrode, placée dans "
+                + "le nerf médian au poignet, enregistre les messages d'une seule fibre nerveuse de cette "
+                + "peau\u00a0: une fibre nociceptive, qui signale une chaleur dangereuse, ou une fibre "
+                + "somesthésique, qui signale une chaleur agréable. Ces messages sont des potentiels "
+                + "d'action\u00a0: ils partent de la peau chauffée et remontent le nerf vers la moelle "
+                + "épinière. Plus la fibre est stimulée, plus ils sont nombreux et rapprochés."
         }
     }
 
     Column {
         id: steps
-        x: 40; y: 230; width: 530
+        x: 40; y: 256; width: 530
         spacing: 7
         Titre { text: "Pas à pas" }
         Repeater {
@@ -150,7 +151,7 @@ Item {
     }
 
     Column {
-        x: 610; y: 230; width: 350
+        x: 610; y: 256; width: 350
         spacing: 8
         Titre { text: "Les touches du clavier" }
         Touche { key: "Entrée"; action: "démarrer" }

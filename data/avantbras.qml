@@ -31,30 +31,32 @@ Item {
         puissance = String(Math.max(0, Math.min(100, Math.round(w))))
     }
 
-    // tapered digit from base (bx, by) to tip (tx, ty); open = sides and tip only
-    function digit(bx, by, wb, tx, ty, wt, open) {
+    // tapered digit from base (bx, by) to tip (tx, ty); open = sides and tip only; turned = drawn
+    // the other way round, the same way as the forearm and the palm
+    function digit(bx, by, wb, tx, ty, wt, open, turned) {
         var dx = tx - bx, dy = ty - by
         var l = Math.sqrt(dx * dx + dy * dy)
-        var ux = -dy / l, uy = dx / l
+        var s = turned ? -1 : 1
+        var ux = -s * dy / l, uy = s * dx / l
         var p = "M " + (bx + ux * wb) + " " + (by + uy * wb)
               + " L " + (tx + ux * wt) + " " + (ty + uy * wt)
-              + " A " + wt + " " + wt + " 0 0 0 " + (tx - ux * wt) + " " + (ty - uy * wt)
+              + " A " + wt + " " + wt + " 0 0 " + (turned ? 1 : 0) + " " + (tx - ux * wt) + " " + (ty - uy * wt)
               + " L " + (bx - ux * wb) + " " + (by - uy * wb)
         return open ? p : p + " Z"
     }
 
     readonly property string forearmPath:
-        "M 20 104 C 130 100 270 106 380 122 C 430 130 470 135 512 137 L 512 208 "
-        + "C 470 211 430 215 380 223 C 270 238 130 244 20 242 Z"
+        "M 20 100 C 130 96 260 104 360 118 C 410 126 450 131 486 132 L 486 215 "
+        + "C 450 217 410 221 360 227 C 260 239 130 246 20 244 Z"
     readonly property string palmPath:
-        "M 498 138 C 530 134 552 126 580 122 C 604 119 624 118 646 119 L 648 227 "
-        + "C 616 236 566 230 530 218 C 516 214 506 211 498 209 Z"
+        "M 470 131 C 508 126 535 117 568 112 C 597 108 621 107 648 108 L 649 232 "
+        + "C 612 247 552 241 508 227 C 492 222 480 219 470 216 Z"
     readonly property var digits: [
-        [644, 132, 12, 724, 124, 9.5],
-        [646, 159, 13, 738, 156, 10],
-        [646, 186, 12.5, 731, 191, 9.5],
-        [642, 212, 11, 704, 222, 8.5],
-        [572, 146, 20, 650, 94, 11]
+        [645, 124, 14.4, 741, 114, 11.4],
+        [648, 156, 15.6, 758, 153, 12],
+        [648, 189, 15, 750, 195, 11.4],
+        [643, 220, 13.2, 717, 232, 10.2],
+        [559, 141, 24, 652, 78, 13.2]
     ]
     readonly property var fingerPaths: digits.map(function (d) {
         return digit(d[0], d[1], d[2], d[3], d[4], d[5], false)
@@ -65,6 +67,44 @@ Item {
         return digit(d[0] + (d[3] - d[0]) * f, d[1] + (d[4] - d[1]) * f, d[2] + (d[5] - d[2]) * f,
                      d[3], d[4], d[5], true)
     }).join(" ")
+
+    // The thermode sits on the palm, skin the median nerve serves, distal to the electrode at the
+    // wrist: the impulses of a fibre ending under the probe pass the electrode on their way to
+    // the spinal cord.
+    readonly property real probeX: 527
+    readonly property real probeY: 150
+    readonly property real probeW: 62
+    readonly property real probeH: 48
+    readonly property real fieldX: probeX + probeW / 2
+    readonly property real fieldY: probeY + probeH / 2
+
+    // forearm, palm and thumb as one outline, all drawn clockwise, so that a winding fill paints
+    // their overlaps once
+    readonly property string skinOutline: {
+        var t = digits[4]
+        return forearmPath + " " + palmPath + " " + digit(t[0], t[1], t[2], t[3], t[4], t[5], false, true)
+    }
+
+    // elbow (under the sleeve) → wrist electrode → receptive field
+    readonly property var nerveArm: [[88, 186], [220, 186], [340, 182], [454, 178]]
+    readonly property string nervePath: {
+        var a = nerveArm
+        return "M " + a[0].join(" ") + " C " + a[1].join(" ") + " " + a[2].join(" ") + " " + a[3].join(" ")
+             + " C 473 177 " + (fieldX - 30) + " " + (fieldY + 8) + " " + fieldX + " " + (fieldY + 2)
+    }
+    // arrowheads along the forearm, pointing to the elbow
+    function onNerve(t, i) {
+        var a = nerveArm, u = 1 - t
+        return u * u * u * a[0][i] + 3 * u * u * t * a[1][i] + 3 * u * t * t * a[2][i] + t * t * t * a[3][i]
+    }
+    function arrowhead(t) {
+        var x = onNerve(t, 0), y = onNerve(t, 1)
+        var dx = onNerve(t - 0.01, 0) - x, dy = onNerve(t - 0.01, 1) - y
+        var l = Math.sqrt(dx * dx + dy * dy), c = dx / l, n = dy / l
+        var pt = (p, q) => (x + p * c - q * n).toFixed(1) + " " + (y + p * n + q * c).toFixed(1)
+        return "M " + pt(8, 0) + " L " + pt(-6, 7) + " L " + pt(-2.5, 0) + " L " + pt(-6, -7) + " Z"
+    }
+    readonly property string impulseArrows: arrowhead(0.25) + " " + arrowhead(0.5) + " " + arrowhead(0.75)
 
     // bench
     Rectangle {
@@ -149,29 +189,39 @@ Item {
         }
     }
 
-    // creases, veins and the nerve seen through the skin
+    // creases and veins seen through the skin
     Shape {
         antialiasing: true
         ShapePath {
             strokeColor: "#806f8fd0"; strokeWidth: 3; fillColor: "transparent"
             capStyle: ShapePath.RoundCap
-            PathSvg { path: "M 494 150 C 450 146 410 140 360 136 C 330 133 300 130 200 127 M 494 196 C 450 201 400 207 330 214" }
+            PathSvg { path: "M 468 146 C 430 143 390 138 340 133 C 310 130 280 127 190 123 M 468 198 C 430 203 385 208 315 214" }
         }
         ShapePath {
             strokeColor: "#b57c5c"; strokeWidth: 1.4; fillColor: "transparent"
             capStyle: ShapePath.RoundCap
             PathSvg {
-                path: "M 496 142 C 492 160 492 190 496 206 M 505 141 C 501 160 501 190 505 207 "
-                    + "M 616 229 C 612 205 618 172 640 148 "
-                    + "M 598 125 C 588 156 576 182 566 206 "
-                    + "M 594 125 C 566 146 545 175 536 208 "
+                path: "M 468 136 C 463 157 463 193 468 213 M 478 135 C 474 157 474 193 478 214 "
+                    + "M 612 240 C 607 211 614 172 640 143 "
+                    + "M 590 115 C 578 153 564 184 552 213 "
+                    + "M 585 115 C 552 141 526 175 516 215 "
                     + root.fingerLines
             }
         }
+    }
+
+    // the median nerve, from the receptive field under the thermode, through the electrode at
+    // the wrist, up the forearm to the elbow: the way the impulses travel
+    Shape {
+        antialiasing: true
         ShapePath {
             strokeColor: "#d9a826"; strokeWidth: 4; fillColor: "transparent"
             strokeStyle: ShapePath.DashLine; dashPattern: [3, 2]
-            PathSvg { path: "M 88 194 C 230 194 380 188 545 182" }
+            PathSvg { path: root.nervePath }
+        }
+        ShapePath {
+            strokeWidth: -1; fillColor: "#a8741a"
+            PathSvg { path: root.impulseArrows }
         }
     }
 
@@ -193,22 +243,23 @@ Item {
         }
     }
 
-    // warmed skin under and around the thermode
+    // warmed skin under and around the thermode; the glow fills the skin's own outline, so it
+    // stops at the edge of the hand
     Shape {
-        x: 180; y: 116; width: 180; height: 112
         antialiasing: true
         opacity: root.heat
         visible: root.heat > 0
-        transform: Scale { yScale: 112 / 180 }
         ShapePath {
             strokeWidth: -1
+            fillRule: ShapePath.WindingFill
             fillGradient: RadialGradient {
-                centerX: 90; centerY: 90; centerRadius: 90; focalX: 90; focalY: 90
+                centerX: root.fieldX; centerY: root.fieldY; centerRadius: 70
+                focalX: root.fieldX; focalY: root.fieldY
                 GradientStop { position: 0.0; color: Qt.rgba(0.83, 0.13, 0.15, 0.95) }
-                GradientStop { position: 0.55; color: Qt.rgba(0.85, 0.17, 0.17, 0.8) }
+                GradientStop { position: 0.5; color: Qt.rgba(0.85, 0.17, 0.17, 0.85) }
                 GradientStop { position: 1.0; color: Qt.rgba(0.87, 0.3, 0.25, 0.0) }
             }
-            PathSvg { path: "M 0 90 A 90 90 0 1 1 180 90 A 90 90 0 1 1 0 90 Z" }
+            PathSvg { path: root.skinOutline }
         }
     }
 
@@ -218,32 +269,32 @@ Item {
         ShapePath {
             strokeColor: "#2a323b"; strokeWidth: 7; fillColor: "transparent"
             capStyle: ShapePath.RoundCap
-            PathSvg { path: "M 270 132 C 270 80 206 64 186 -10" }
+            PathSvg { path: "M 558 146 C 552 106 520 56 506 -10" }
         }
         ShapePath {
             strokeColor: "#56626e"; strokeWidth: 2; fillColor: "transparent"
-            PathSvg { path: "M 268 130 C 268 80 204 64 184 -10" }
+            PathSvg { path: "M 556 144 C 550 106 518 56 504 -10" }
         }
     }
     Rectangle {
-        x: 260; y: 124; width: 20; height: 20; radius: 3
+        x: root.fieldX - 8; y: root.probeY - 8; width: 16; height: 14; radius: 3
         color: "#39434d"
     }
     Rectangle {
-        x: 231; y: 144; width: 86; height: 66; radius: 12
+        x: root.probeX + 4; y: root.probeY + 5; width: root.probeW; height: root.probeH; radius: 9
         color: "#aab7c2"
     }
     Rectangle {
         id: probe
         objectName: "thermode"
-        x: 227; y: 139; width: 86; height: 66; radius: 12
+        x: root.probeX; y: root.probeY; width: root.probeW; height: root.probeH; radius: 9
         border.color: "#2f3943"; border.width: 1
         gradient: Gradient {
             GradientStop { position: 0.0; color: "#7d8b97" }
             GradientStop { position: 1.0; color: "#4a5762" }
         }
         Rectangle {
-            x: 9; y: 8; width: parent.width - 18; height: parent.height - 16; radius: 8
+            x: 6; y: 6; width: parent.width - 12; height: parent.height - 12; radius: 6
             gradient: Gradient {
                 GradientStop { position: 0.0; color: "#a9b6c1" }
                 GradientStop { position: 1.0; color: "#77858f" }
@@ -251,7 +302,7 @@ Item {
         }
         Rectangle {
             id: led
-            x: parent.width - 24; y: 14; width: 12; height: 12; radius: 6
+            x: parent.width - 18; y: 10; width: 9; height: 9; radius: 4.5
             border.color: "#2f3943"; border.width: 1
             property bool dim: false
             color: root.watts === 0 ? "#59636c"
@@ -266,46 +317,50 @@ Item {
         }
     }
 
-    // recording microelectrode at the wrist, and its lead
+    // recording microelectrode in the nerve at the wrist, and its lead
     Shape {
         antialiasing: true
         ShapePath {
             strokeColor: "#2e8b57"; strokeWidth: 3; fillColor: "transparent"
             capStyle: ShapePath.RoundCap
-            PathSvg { path: "M 424 34 C 444 6 490 16 526 22" }
+            PathSvg { path: "M 402 28 C 390 8 356 10 314 16" }
         }
         ShapePath {
             strokeColor: "#2b333c"; strokeWidth: 3; fillColor: "transparent"
             capStyle: ShapePath.RoundCap
-            PathSvg { path: "M 432 62 L 473 158" }
+            PathSvg { path: "M 404 63 L 443 153" }
         }
         ShapePath {
             strokeColor: "#2b333c"; strokeWidth: 2; fillColor: "transparent"
             strokeStyle: ShapePath.DashLine; dashPattern: [2, 1.5]
-            PathSvg { path: "M 473 158 L 483 183" }
+            PathSvg { path: "M 443 153 L 454 178" }
         }
         ShapePath {
             strokeWidth: -1; fillColor: "#1f262d"
-            PathSvg { path: "M 422 30 L 438 23 L 446 57 L 432 64 Z" }
+            PathSvg { path: "M 394 31 L 410 24 L 418 58 L 404 65 Z" }
         }
     }
-    Rectangle { x: 469; y: 154; width: 8; height: 8; radius: 4; color: "#8b4a3a"; opacity: 0.8 }
-    Rectangle { x: 479; y: 179; width: 8; height: 8; radius: 4; color: "#1f262d" }
+    Rectangle { x: 439; y: 149; width: 8; height: 8; radius: 4; color: "#8b4a3a"; opacity: 0.8 }
+    Rectangle {
+        objectName: "microelectrode"
+        x: 450; y: 174; width: 8; height: 8; radius: 4; color: "#1f262d"
+    }
 
     // labels
     Text {
-        x: 274; y: 18; width: 136
+        x: 242; y: 44; width: 144
         horizontalAlignment: Text.AlignRight
         text: "Microélectrode"
         font.pixelSize: 17; font.bold: true; color: root.ink
     }
     Text {
-        x: 534; y: 12
+        x: 100; y: 6; width: 206
+        horizontalAlignment: Text.AlignRight
         text: "vers l'amplificateur"
         font.pixelSize: 16; color: "#3d4a57"
     }
     Text {
-        x: 318; y: 76
+        x: 592; y: 282
         text: "Thermode"
         font.pixelSize: 17; font.bold: true; color: root.ink
     }
@@ -313,11 +368,11 @@ Item {
         antialiasing: true
         ShapePath {
             strokeColor: "#3d4a57"; strokeWidth: 1.5; fillColor: "transparent"
-            PathSvg { path: "M 336 100 L 312 142 M 420 268 L 440 190" }
+            PathSvg { path: "M 614 282 L 576 199 M 386 284 L 400 183" }
         }
     }
     Text {
-        x: 388; y: 268
+        x: 356; y: 284
         text: "Nerf"
         font.pixelSize: 17; font.bold: true; color: root.ink
     }

@@ -21,15 +21,15 @@ Item {
              + " L " + (bx - ux * wb) + " " + (by - uy * wb) + " Z"
     }
     readonly property var skinPaths: [
-        "M 20 104 C 130 100 270 106 380 122 C 430 130 470 135 512 137 L 512 208 "
-            + "C 470 211 430 215 380 223 C 270 238 130 244 20 242 Z",
-        "M 498 138 C 530 134 552 126 580 122 C 604 119 624 118 646 119 L 648 227 "
-            + "C 616 236 566 230 530 218 C 516 214 506 211 498 209 Z",
-        digit(644, 132, 12, 724, 124, 9.5),
-        digit(646, 159, 13, 738, 156, 10),
-        digit(646, 186, 12.5, 731, 191, 9.5),
-        digit(642, 212, 11, 704, 222, 8.5),
-        digit(572, 146, 20, 650, 94, 11)
+        "M 20 100 C 130 96 260 104 360 118 C 410 126 450 131 486 132 L 486 215 "
+            + "C 450 217 410 221 360 227 C 260 239 130 246 20 244 Z",
+        "M 470 131 C 508 126 535 117 568 112 C 597 108 621 107 648 108 L 649 232 "
+            + "C 612 247 552 241 508 227 C 492 222 480 219 470 216 Z",
+        digit(645, 124, 14.4, 741, 114, 11.4),
+        digit(648, 156, 15.6, 758, 153, 12),
+        digit(648, 189, 15, 750, 195, 11.4),
+        digit(643, 220, 13.2, 717, 232, 10.2),
+        digit(559, 141, 24, 652, 78, 13.2)
     ]
 
     // a train of spikes on a slightly noisy baseline, fixed once for all
@@ -116,7 +116,7 @@ Item {
 
         // cushion under the forearm
         Rectangle {
-            x: 20; y: 318; width: 600; height: 132; radius: 46
+            x: 20; y: 306; width: 560; height: 132; radius: 46
             color: "#5f7f9f"
             Rectangle {
                 x: 12; y: 6; width: parent.width - 24; height: 46; radius: 23
@@ -127,8 +127,8 @@ Item {
         // forearm, palm up
         Item {
             id: arm
-            x: -30; y: 210
-            scale: 0.9
+            x: -40; y: 212
+            scale: 0.85
             transformOrigin: Item.TopLeft
             Repeater {
                 model: root.skinPaths
@@ -164,10 +164,10 @@ Item {
                 ShapePath {
                     strokeColor: "#b57c5c"; strokeWidth: 1.6; fillColor: "transparent"
                     PathSvg {
-                        path: "M 496 142 C 492 160 492 190 496 206 M 505 141 C 501 160 501 190 505 207 "
-                            + "M 616 229 C 612 205 618 172 640 148 M 598 125 C 588 156 576 182 566 206 "
-                            + "M 594 125 C 566 146 545 175 536 208 "
-                            + "M 646 146 L 722 138 M 646 172 L 734 172 M 646 199 L 722 205"
+                        path: "M 468 136 C 463 157 463 193 468 213 M 478 135 C 474 157 474 193 478 214 "
+                            + "M 612 240 C 607 211 614 172 640 143 M 590 115 C 578 153 564 184 552 213 "
+                            + "M 585 115 C 552 141 526 175 516 215 "
+                            + "M 648 141 L 739 131 M 648 172 L 753 172 M 648 204 L 739 211"
                     }
                 }
             }
@@ -182,16 +182,16 @@ Item {
                     PathSvg { path: "M 50 68 L 66 70 C 82 110 86 150 80 176 C 86 206 84 246 70 282 L 54 284 C 66 246 68 206 62 176 C 68 150 66 110 50 68 Z" }
                 }
             }
-            // thermode on the skin
+            // thermode on the palm, skin served by the median nerve, distal to the recording site
             Rectangle {
-                x: 227; y: 139; width: 86; height: 66; radius: 12
+                x: 527; y: 150; width: 62; height: 48; radius: 9
                 border.color: "#2f3943"; border.width: 1
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "#7d8b97" }
                     GradientStop { position: 1.0; color: "#4a5762" }
                 }
                 Rectangle {
-                    x: 9; y: 8; width: parent.width - 18; height: parent.height - 16; radius: 8
+                    x: 6; y: 6; width: parent.width - 12; height: parent.height - 12; radius: 6
                     color: "#98a6b1"
                 }
             }
@@ -201,19 +201,19 @@ Item {
         Shape {
             antialiasing: true
             ShapePath {
-                strokeColor: "#2a323b"; strokeWidth: 6; fillColor: "transparent"
+                strokeColor: "#2a323b"; strokeWidth: 5; fillColor: "transparent"
                 capStyle: ShapePath.RoundCap
-                PathSvg { path: "M 213 392 C 214 440 170 460 130 490" }
+                PathSvg { path: "M 434 378 C 436 420 452 448 478 490" }
             }
             ShapePath {
                 strokeColor: "#4b535c"; strokeWidth: 3; fillColor: "transparent"
                 capStyle: ShapePath.RoundCap
-                PathSvg { path: "M 324 284 C 320 240 410 240 446 200" }
+                PathSvg { path: "M 275 275 C 262 200 380 215 446 200" }
             }
             ShapePath {
                 strokeColor: "#2e8b57"; strokeWidth: 3; fillColor: "transparent"
                 capStyle: ShapePath.RoundCap
-                PathSvg { path: "M 369 254 C 372 226 460 232 480 200" }
+                PathSvg { path: "M 311 243 C 316 214 440 236 480 200" }
             }
             ShapePath {
                 strokeColor: "#2a323b"; strokeWidth: 5; fillColor: "transparent"
@@ -223,16 +223,16 @@ Item {
             ShapePath {
                 strokeColor: "#2b333c"; strokeWidth: 2.5; fillColor: "transparent"
                 capStyle: ShapePath.RoundCap
-                PathSvg { path: "M 371 262 L 396 352 M 327 292 L 338 334" }
+                PathSvg { path: "M 313 251 L 338 341 M 278 283 L 289 325" }
             }
             ShapePath {
                 strokeColor: "#2b333c"; strokeWidth: 1.6; fillColor: "transparent"
                 strokeStyle: ShapePath.DashLine; dashPattern: [2, 1.5]
-                PathSvg { path: "M 396 352 L 404 374 M 338 334 L 342 348" }
+                PathSvg { path: "M 338 341 L 346 363 M 289 325 L 293 339" }
             }
             ShapePath {
                 strokeWidth: -1; fillColor: "#1f262d"
-                PathSvg { path: "M 362 252 L 375 249 L 379 265 L 366 268 Z M 318 282 L 331 279 L 334 294 L 321 297 Z" }
+                PathSvg { path: "M 304 241 L 317 238 L 321 254 L 308 257 Z M 269 273 L 282 270 L 285 285 L 272 288 Z" }
             }
         }
 
@@ -329,12 +329,12 @@ Item {
             antialiasing: true
             ShapePath {
                 strokeColor: "#4a5866"; strokeWidth: 1.3; fillColor: "transparent"
-                PathSvg { path: "M 428 274 L 386 300 M 268 262 L 318 286 M 164 300 L 206 336" }
+                PathSvg { path: "M 346 256 L 331 296 M 232 264 L 281 302 M 488 462 L 462 384" }
             }
         }
-        Etiquette { x: 430; y: 260; text: "microélectrode d'enregistrement" }
-        Etiquette { x: 80; y: 242; text: "électrode de référence" }
-        Etiquette { x: 90; y: 280; text: "thermode" }
+        Etiquette { x: 346; y: 240; text: "microélectrode d'enregistrement" }
+        Etiquette { x: 40; y: 244; text: "électrode de référence" }
+        Etiquette { x: 490; y: 452; text: "thermode" }
         Etiquette {
             x: 390; y: 102; width: 200
             horizontalAlignment: Text.AlignHCenter
@@ -358,9 +358,10 @@ Item {
         font.pixelSize: 16
         color: root.ink
         text: "<b>Illustration&nbsp;: enregistrement microneurographique chez un volontaire.</b> "
-            + "Une microélectrode de tungstène très fine traverse la peau jusqu'à un nerf du poignet. "
-            + "L'amplificateur grossit les signaux d'une seule fibre nerveuse&nbsp;: on les voit sur "
-            + "l'oscilloscope et on les entend dans le haut-parleur."
+            + "Une microélectrode de tungstène très fine traverse la peau jusqu'au nerf médian, au poignet. "
+            + "La thermode chauffe la peau de la paume&nbsp;: les messages nerveux partis de là passent "
+            + "sous l'électrode en remontant vers la moelle épinière. L'amplificateur grossit les signaux "
+            + "d'une seule fibre&nbsp;: on les voit sur l'oscilloscope et on les entend dans le haut-parleur."
         textFormat: Text.StyledText
     }
 

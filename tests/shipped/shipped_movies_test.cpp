@@ -599,6 +599,18 @@ TEST_F(Forearm, SkinAroundTheProbeReddensAboveThirtyFiveDegrees)
     EXPECT_EQ(redness("60"), at48) << "a clear red above 45 °C";
 }
 
+// Impulses run from the skin toward the spinal cord, up the arm (to the left, under the sleeve): the
+// electrode records only fibres whose endings lie further out along the limb than itself.
+TEST_F(Forearm, HeatsSkinThatTheRecordedNerveServes)
+{
+    QQuickItem *probe = movie->item("thermode");
+    QQuickItem *tip = movie->item("microelectrode");
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(tip, nullptr);
+    const QRectF heated = probe->mapRectToScene(QRectF(0, 0, probe->width(), probe->height()));
+    EXPECT_LT(movie->centreOf(tip).x(), heated.left());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
