@@ -8,6 +8,9 @@
 # Every wait polls with a deadline; the program is killed when a case ends, whatever the
 # outcome, and xvfb-run then takes its server down.
 
+# The layout's variables and a few others are set here for the test scripts.
+# shellcheck disable=SC2034
+
 set -eEuo pipefail
 trap 'echo "e2e: failed at ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND" >&2' ERR
 
@@ -162,7 +165,12 @@ stepping_panel() {
 # start_noci: starts the program in CASE_DIR (stdout and stderr go to files there) and
 # waits until its main window is mapped; sets NOCI_PID and NOCI_WIN.
 start_noci() {
-    (cd "$CASE_DIR" && exec "$NOCI") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
+    # On the X server as a user would see it, whatever the caller's Qt settings.
+    mkdir -p "$E2E_WORK/xdg"
+    chmod 700 "$E2E_WORK/xdg"
+    (cd "$CASE_DIR" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
+        -u QT_QUICK_BACKEND -u QT_STYLE_OVERRIDE QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/xdg" \
+        "$NOCI") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
     NOCI_PID=$!
     NOCI_WIN=""
     local deadline=$((SECONDS + 30))
@@ -202,7 +210,7 @@ stop_noci() {
     kill -TERM "$NOCI_PID" 2>/dev/null || true
     local deadline=$((SECONDS + 5))
     while alive && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-    alive && kill -KILL "$NOCI_PID" 2>/dev/null || true
+    if alive; then kill -KILL "$NOCI_PID" 2>/dev/null || true; fi
     wait "$NOCI_PID" 2>/dev/null || true
     NOCI_PID=""
 }
@@ -293,7 +301,10 @@ differing() {
     local a="$CASE_DIR/.diff-a.png" b="$CASE_DIR/.diff-b.png"
     convert "$1" -crop "$3" +repage "$a"
     convert "$2" -crop "$3" +repage "$b"
-    compare -metric AE "$a" "$b" null: 2>&1 | awk '{ printf "%d\n", $1 }' || true
+    local out
+    out=$(compare -metric AE "$a" "$b" null: 2>&1) || true
+    [[ $out =~ ^[0-9.e+]+$ ]] || fail "compare $1 $2 on $3: $out"
+    awk -v n="$out" 'BEGIN { printf "%d\n", n }'
 }
 
 # ---------------------------------------------------------------------------- layout
@@ -313,6 +324,7 @@ probe_menubar() {
 wait_drawn() {
     wait_for 20 "the main window drawn" shot_and probe_menubar start
     expect_layout
+    # shellcheck disable=SC2153 # the *_G are set by expect_layout, through eval
     log "menu bar ${MB} px; N $N_G, T $T_G, E $E_G, Panel1 $P1_G, Panel2 $P2_G"
 }
 
