@@ -176,9 +176,10 @@ void TFormNoci::runTick()
         Timer1Timer(this);
         m_tickError.reset();
     } catch (...) {
-        // A failure that repeats at every tick is shown once, not ten times a second.
+        // A failure that repeats at every tick is shown once, not ten times a second, and not
+        // over another message still open: then a later tick shows it.
         const QString text = errorText(std::current_exception());
-        if (m_tickError != text) {
+        if (m_tickError != text && !errorBeingShown()) {
             m_tickError = text;
             reportEscapedError(text);
         }

@@ -17,6 +17,7 @@ public:
 
 MessageBoxReporter g_messageBoxes;
 ErrorReporter *g_reporter = &g_messageBoxes;
+int g_showing = 0;
 
 } // namespace
 
@@ -50,7 +51,19 @@ QString errorText(const std::exception_ptr &error)
 
 void reportEscapedError(const QString &text)
 {
-    errorReporter().show(QStringLiteral("Nociception"), withFullStop(text));
+    ++g_showing;
+    try {
+        errorReporter().show(QStringLiteral("Nociception"), withFullStop(text));
+    } catch (...) {
+        --g_showing;
+        throw;
+    }
+    --g_showing;
+}
+
+bool errorBeingShown()
+{
+    return g_showing > 0;
 }
 
 ScopedErrorReporter::ScopedErrorReporter(ErrorReporter *reporter)

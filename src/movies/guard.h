@@ -26,6 +26,9 @@ ErrorReporter &errorReporter();
 // Shows an error that escaped a handler, in the "Nociception" box.
 void reportEscapedError(const QString &text);
 
+// Whether an error is being shown right now (a message box's own loop runs the timer too).
+[[nodiscard]] bool errorBeingShown();
+
 // Runs a handler; whatever it throws goes to the reporter and the program runs on.
 template <class F> void guarded(F &&handler)
 {

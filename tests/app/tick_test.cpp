@@ -140,3 +140,32 @@ TEST_F(AppTest, ARepeatedPlayerFailureIsReportedOnce)
     tick(3);
     EXPECT_EQ(reporter.shown.size(), 3u) << "shown again after a tick has succeeded";
 }
+
+TEST_F(AppTest, ATickFailureWaitsForTheOpenMessageToClose)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("nopower.qml"), kNoPowerQml);
+    start();
+    form->FlashXP->setMovie(dir.file(QStringLiteral("nopower.qml")));
+
+    // A reporter whose box stays open for three ticks, as the timer runs inside a message box.
+    struct OpenBox : RecordingReporter {
+        AppTest *test = nullptr;
+        void show(const QString &title, const QString &text) override
+        {
+            RecordingReporter::show(title, text);
+            if (shown.size() == 1)
+                test->tick(3);
+        }
+    } box;
+    box.test = this;
+    ScopedErrorReporter scoped(&box);
+    guarded([] { throw CurveError("Fichier introuvable"); });
+    EXPECT_EQ(box.texts(), QStringList { QStringLiteral("Fichier introuvable.") })
+        << "nothing stacked over it";
+    tick();
+    ASSERT_EQ(box.shown.size(), 2u) << "shown by the first tick after it closed";
+    EXPECT_TRUE(box.shown[1].second.contains(QStringLiteral("puissance")));
+    tick(5);
+    EXPECT_EQ(box.shown.size(), 2u);
+}
