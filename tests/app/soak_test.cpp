@@ -67,8 +67,10 @@ TEST_F(AppTest, SoakAnHourOfRecording)
         &TFormNoci::Demarrer1Click,
         &TFormNoci::Tampon1Click,
     };
-    constexpr int kTicks = 36000;
-    constexpr int kMinute = 600;
+    // Every control runs once in the warm-up, so that the caches they fill are full before the hour.
+    constexpr int kWarmUp = 250 * static_cast<int>(std::size(controls));
+    constexpr int kTicks = kWarmUp + 36000;
+    constexpr int kMinute = kWarmUp + 600;
     form->Demarrer1Click(form.get());
     long residentAfterMinute = 0;
     std::size_t heapAfterMinute = 0;
@@ -100,7 +102,8 @@ TEST_F(AppTest, SoakAnHourOfRecording)
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "memory figures under AddressSanitizer include its quarantine; its own leak check runs";
 #endif
-    // The slack covers caches that fill during the first minutes; a leak of two bytes a tick exceeds it.
+    // The slack covers what the movies' engine keeps between collections; a leak of two bytes a
+    // tick exceeds it.
     EXPECT_LE(heapAfterHour, heapAfterMinute + 64 * 1024) << "heap in use after the hour";
     EXPECT_LE(residentAfterHour, residentAfterMinute + 512) << "resident KiB after the hour";
 }
