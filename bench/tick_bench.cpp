@@ -1,0 +1,154 @@
+// One recording tick of the main window at the layout of a 1920x1080 screen, without the
+// window system: the model step, the plot (with the clears at each wrap of the sweep) and the
+// copy of the three pictures into a window-sized image, as ClientArea::paintEvent does.
+#include "model/curve.h"
+#include "model/heating.h"
+#include "model/layout.h"
+#include "model/recording.h"
+#include "model/wholenumber.h"
+#include "scope/clear.h"
+#include "scope/plot.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The client area that the main window gets on a 1920x1080 Xvfb screen with no panel: the
+// frameless window covers the screen, less the Fusion menu bar (19 px).
+constexpr int kScreenWidth = 1920;
+constexpr int kClientWidth = 1920;
+constexpr int kClientHeight = 1061;
+
+const noci::ClearMarks kBlackNociceptive{true, false, true};
+
+noci::ResponseCurve shippedNociceptiveCurve()
+{
+    noci::ResponseCurve curve{};
+    noci::loadCurveFile(NOCI_DATA_DIR "/c1.crb", curve);
+    return curve;
+}
+
+noci::ResponseCurve flatCurve(std::int32_t rate)
+{
+    noci::ResponseCurve curve{};
+    curve.fill(rate);
+    return curve;
+}
+
+struct Recording {
+    noci::Screens screens;
+    noci::SweepState sweep;
+    QImage window{kClientWidth, kClientHeight, QImage::Format_RGB32};
+    int sweepStep;
+    std::int64_t clears = 0;
+
+    explicit Recording(int step) : sweepStep(step)
+    {
+        const noci::MainLayout l = noci::layoutMainWindow(kClientWidth, kClientHeight, kScreenWidth);
+        screens.ImageOscilloE.setBounds(l.ImageOscilloE);
+        screens.ImageOscilloT.setBounds(l.ImageOscilloT);
+        screens.ImageOscilloN.setBounds(l.ImageOscilloN);
+        window.fill(Qt::lightGray);
+        clear();
+        clears = 0;
+    }
+
+    void clear()
+    {
+        noci::clearScreens(screens, sweep, kBlackNociceptive, sweepStep);
+        ++clears;
+    }
+
+    void paint()
+    {
+        QPainter painter(&window);
+        noci::paintScreens(painter, screens);
+    }
+};
+
+// The forearm's variables as the timer reads them: the temperature written back at each tick
+// (it starts at 37 °C and settles where 100 W holds it), the power at 100 W.
+void recordingTick(benchmark::State &state, const noci::ResponseCurve &curve)
+{
+    Recording rec(static_cast<int>(state.range(0)));
+    std::string temperatureText = "37";
+    const std::string powerText = "100";
+    const auto clear = [&rec] { rec.clear(); };
+
+    for (auto _ : state) {
+        std::int32_t temperature = noci::movieNumber(temperatureText);
+        const std::int32_t power = noci::movieNumber(powerText);
+        temperature = noci::heatedTemperature(temperature, power);
+        const std::int32_t rate = noci::firingRate(curve, temperature);
+        const QString written = QString::number(temperature);
+        temperatureText = written.toStdString();
+
+        noci::plotTick(rec.screens, rec.sweep, rec.sweepStep, {temperature, power, rate}, clear);
+        rec.paint();
+        benchmark::DoNotOptimize(rec.window.constBits());
+    }
+    state.counters["clears"] = static_cast<double>(rec.clears);
+    state.counters["ticks_per_clear"] =
+        rec.clears > 0 ? static_cast<double>(state.iterations()) / static_cast<double>(rec.clears) : 0.0;
+}
+
+void BM_RecordingTick(benchmark::State &state)
+{
+    static const noci::ResponseCurve curve = shippedNociceptiveCurve();
+    recordingTick(state, curve);
+}
+
+// The narrowest timebase at the highest rate the curve files allow: the most spikes per tick.
+void BM_RecordingTickDense(benchmark::State &state)
+{
+    static const noci::ResponseCurve curve = flatCurve(40);
+    recordingTick(state, curve);
+}
+
+void BM_Clear(benchmark::State &state)
+{
+    Recording rec(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        rec.clear();
+        benchmark::DoNotOptimize(rec.screens.ImageOscilloN.picture().constBits());
+    }
+}
+
+// The copy alone, as a repaint of the three screens without a tick costs.
+void BM_CopyToWindow(benchmark::State &state)
+{
+    Recording rec(noci::kStepNormale);
+    for (auto _ : state) {
+        rec.paint();
+        benchmark::DoNotOptimize(rec.window.constBits());
+    }
+}
+
+BENCHMARK(BM_RecordingTick)->Arg(noci::kStepNormale)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordingTickDense)->Arg(noci::kStepEtroite)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Clear)->Arg(noci::kStepNormale)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyToWindow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The labels need fonts, so a QGuiApplication; no display is needed.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
