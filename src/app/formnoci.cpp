@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -52,15 +53,20 @@ ClientArea::ClientArea(const Screens &screens, QWidget *parent)
     , m_screens(screens)
 {
     setObjectName(QStringLiteral("ClientArea"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Button));
-    setPalette(p);
+    // The background is painted here, around the screens only: they cover their own area.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ClientArea::paintEvent(QPaintEvent *)
+void ClientArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
+    QRegion background = event->region();
+    for (const Screen *s : {&m_screens.ImageOscilloE, &m_screens.ImageOscilloT, &m_screens.ImageOscilloN}) {
+        if (s->hasPicture())
+            background -= s->bounds();
+    }
+    for (const QRect &r : background)
+        painter.fillRect(r, palette().color(QPalette::Button));
     paintScreens(painter, m_screens);
 }
 
