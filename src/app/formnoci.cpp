@@ -61,7 +61,7 @@ void ClientArea::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QRegion background = event->region();
-    for (const Screen *s : {&m_screens.ImageOscilloE, &m_screens.ImageOscilloT, &m_screens.ImageOscilloN}) {
+    for (const Screen *s : { &m_screens.ImageOscilloE, &m_screens.ImageOscilloT, &m_screens.ImageOscilloN }) {
         if (s->hasPicture())
             background -= s->bounds();
     }
@@ -351,7 +351,7 @@ void TFormNoci::FlashMenuFSCommand(QObject *, const QString &command, const QStr
     }
 }
 
-void TFormNoci::runMenuItem(const QString &name)
+bool TFormNoci::runMenuItem(const QString &name)
 {
     using Handler = void (TFormNoci::*)(QObject *);
     struct Item {
@@ -381,9 +381,10 @@ void TFormNoci::runMenuItem(const QString &name)
     for (const Item &item : items) {
         if (name == item.name) {
             guarded([&] { (this->*item.handler)(this); });
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 } // namespace noci

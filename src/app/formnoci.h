@@ -67,8 +67,9 @@ public:
     void Obtenirdelaide1Click(QObject *Sender);
     void limites1Click(QObject *Sender);
 
-    // Runs a menu item's handler by the item's name, as the menu, its shortcut or a command does.
-    void runMenuItem(const QString &name);
+    // Runs a menu item's handler by the item's name, as the menu or its shortcut does; false
+    // when the item has no handler.
+    bool runMenuItem(const QString &name);
 
     QFrame *Panel1 = nullptr;
     MoviePlayer *FlashXP = nullptr;

@@ -7,7 +7,6 @@ namespace noci {
 void setApplicationTitle()
 {
     QApplication::setApplicationName(QStringLiteral("Nociception"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Nociception"));
     QApplication::setDesktopFileName(QStringLiteral("nociception"));
 }
 
@@ -24,7 +23,11 @@ std::optional<Program> createWindows(const StartupHooks &hooks)
             hooks.afterViewer();
         program.FormNoci->setViewer(program.FormSchema.get());
     } catch (...) {
-        errorReporter().show(QStringLiteral("Erreur d'application"), errorText(std::current_exception()));
+        const QString text = errorText(std::current_exception());
+        // Nothing of a half-made program may run inside the box's own loop.
+        program.FormSchema.reset();
+        program.FormNoci.reset();
+        errorReporter().show(QStringLiteral("Erreur d'application"), text);
         return std::nullopt;
     }
     return program;
@@ -36,6 +39,8 @@ int runProgram(QApplication &app, const StartupHooks &hooks)
     auto program = createWindows(hooks);
     if (!program)
         return 1;
+    if (!program->FormNoci->isVisible())
+        return 0; // closed from inside a message box of the start-up
     QObject::connect(
         program->FormNoci.get(), &TFormNoci::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     const int code = app.exec();

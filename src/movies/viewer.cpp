@@ -3,6 +3,7 @@
 #include "movies/guard.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -58,7 +59,15 @@ void TFormSchema::FormCreate(QObject *)
 
 int TFormSchema::ShowModal()
 {
-    return exec();
+    // As exec(), but a movie may close the viewer while it is being opened, before any loop runs.
+    QEventLoop loop;
+    const auto connection = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    setResult(QDialog::Rejected);
+    show();
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    disconnect(connection);
+    return result();
 }
 
 void TFormSchema::showEvent(QShowEvent *event)

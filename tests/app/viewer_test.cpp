@@ -179,3 +179,22 @@ TEST_F(ViewerTest, QuitterFromThePanelWhileTheViewerIsClosedEndsTheProgram)
     sendCommand(QStringLiteral("quitter"));
     EXPECT_FALSE(form->isVisible());
 }
+
+TEST_F(ViewerTest, MovieThatClosesTheViewerWhileItOpens)
+{
+    dir.write(QStringLiteral("aide.qml"), R"(import QtQuick
+Item {
+    width: 640; height: 400
+    property bool playing: false
+    signal fsCommand(string command, string args)
+    onPlayingChanged: if (playing) fsCommand("quitter", "")
+})");
+    form->Obtenirdelaide1Click(form.get());
+    EXPECT_FALSE(viewer->isVisible()) << "the opening returned";
+    whileOpen([&] {
+        EXPECT_EQ(viewer->Flash->movie(), dir.file(QStringLiteral("limites.qml")));
+        viewer->Quitter1Click(viewer.get());
+    });
+    form->limites1Click(form.get());
+    EXPECT_FALSE(viewer->isVisible()) << "and the viewer opens again afterwards";
+}

@@ -145,7 +145,7 @@ Item {
     guard.start(10000);
     EXPECT_EQ(runProgram(*app), 0);
     EXPECT_FALSE(timedOut);
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Nociception"));
+    EXPECT_EQ(QApplication::applicationName(), QStringLiteral("Nociception"));
 }
 
 TEST_F(AppTest, FailingToCreateAWindowEndsWithExitCodeOne)
@@ -161,11 +161,71 @@ TEST_F(AppTest, FailingToCreateAWindowEndsWithExitCodeOne)
         { "main window", { [] { throw std::runtime_error("composant manquant"); }, {} } },
         { "viewer", { {}, [] { throw std::runtime_error("composant manquant"); } } },
     };
+    // Nothing of the half-made program is left to run inside the box's loop.
+    struct NoWindowLeft : RecordingReporter {
+        bool windowAlive = false;
+        void show(const QString &title, const QString &text) override
+        {
+            RecordingReporter::show(title, text);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                windowAlive
+                    = windowAlive || w->objectName() == u"FormNoci" || w->objectName() == u"FormSchema";
+        }
+    } reporter;
+    ScopedErrorReporter scoped(&reporter);
     for (const auto &c : cases) {
         reporter.shown.clear();
         EXPECT_EQ(runProgram(*app, c.hooks), 1) << c.what;
+        EXPECT_FALSE(reporter.windowAlive) << c.what;
         ASSERT_EQ(reporter.shown.size(), 1u) << c.what;
         EXPECT_EQ(reporter.shown[0].first, QStringLiteral("Erreur d'application"));
         EXPECT_EQ(reporter.shown[0].second, QStringLiteral("composant manquant"));
     }
+}
+
+TEST_F(AppTest, ClosedFromInsideTheStartUpMessageTheProgramStillEnds)
+{
+    dir.write(QStringLiteral("avantbras.qml"), kForearmQml);
+    dir.write(QStringLiteral("menu_panel2.qml"), kPanelQml);
+    QDir::setCurrent(dir.path());
+    // While "Fichier introuvable." is shown, the panel asks to quit.
+    struct QuitMeanwhile : RecordingReporter {
+        void show(const QString &title, const QString &text) override
+        {
+            RecordingReporter::show(title, text);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TFormNoci *>(w))
+                    form->FlashMenuFSCommand(form, QStringLiteral("quitter"), QString());
+        }
+    } reporter;
+    ScopedErrorReporter scoped(&reporter);
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(runProgram(*app), 0);
+    EXPECT_EQ(reporter.texts(), QStringList { QStringLiteral("Fichier introuvable.") });
+}
+
+TEST_F(AppTest, EveryMenuCommandHasAHandler)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("aide.qml"), kPanelQml);
+    dir.write(QStringLiteral("limites.qml"), kPanelQml);
+    start();
+    const auto table = mainMenuTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const bool hasChildren = i + 1 < table.size() && table[i + 1].depth > table[i].depth;
+        const QString name = QString::fromLatin1(table[i].name);
+        if (hasChildren || name == u"Quitter1")
+            continue;
+        if (name == u"Obtenirdelaide1" || name == u"limites1")
+            QTimer::singleShot(0, viewer.get(), [this] { viewer->Quitter1Click(viewer.get()); });
+        EXPECT_TRUE(form->runMenuItem(name)) << table[i].name;
+    }
+    EXPECT_TRUE(form->runMenuItem(QStringLiteral("Quitter1")));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->runMenuItem(QStringLiteral("Ecran1")));
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
 }
