@@ -10,82 +10,6 @@ Item {
 
     readonly property color accent: "#2f6f9f"
 
-    component Bouton: Rectangle {
-        id: b
-        property string label
-        property bool primary: false
-        signal activated
-        width: Math.max(160, caption.implicitWidth + 48)
-        height: 50
-        radius: 10
-        color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
-                       : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
-        border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
-        border.width: !primary && area.containsMouse ? 2 : 1
-        Text {
-            id: caption
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: area.pressed ? 2 : 0
-            text: b.label
-            font.pixelSize: 18
-            font.bold: true
-            color: b.primary ? "#ffffff" : "#1d2733"
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: b.activated()
-        }
-    }
-
-    component Titre: Text {
-        font.pixelSize: 21
-        font.bold: true
-        color: "#2a4d6e"
-    }
-
-    component Paragraphe: Text {
-        font.pixelSize: 17
-        lineHeight: 1.2
-        wrapMode: Text.WordWrap
-        color: "#1d2733"
-        textFormat: Text.PlainText
-    }
-
-    component Touche: Item {
-        id: touche
-        property string key
-        property string action
-        width: parent ? parent.width : 0
-        height: 38
-        Rectangle {
-            id: cap
-            width: 92; height: 34
-            anchors.verticalCenter: parent.verticalCenter
-            radius: 6
-            color: "#ffffff"
-            border.color: "#8494a5"; border.width: 1
-            Rectangle {
-                x: 0; y: parent.height - 4; width: parent.width; height: 4; radius: 2
-                color: "#c3ccd6"
-            }
-            Text {
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: -1
-                text: touche.key
-                font.pixelSize: 16; font.bold: true; color: "#1d2733"
-            }
-        }
-        Text {
-            anchors.left: cap.right; anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: touche.action
-            font.pixelSize: 17; color: "#1d2733"
-        }
-    }
-
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
     Rectangle {
@@ -101,9 +25,17 @@ Item {
     Column {
         x: 40; y: 84; width: 920
         spacing: 8
-        Titre { text: "Ce que montre le modèle" }
-        Paragraphe {
+        Text {
+            text: "Ce que montre le modèle"
+            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
+        }
+        Text {
             width: parent.width
+            font.pixelSize: 17
+            lineHeight: 1.2
+            wrapMode: Text.WordWrap
+            color: "#1d2733"
+            textFormat: Text.PlainText
             text: "Une thermode chauffe la peau de la paume de la main. Une microélectrode, placée dans "
                 + "le nerf médian au poignet, enregistre les messages d'une seule fibre nerveuse de cette "
                 + "peau\u00a0: une fibre nociceptive, qui signale une chaleur dangereuse, ou une fibre "
@@ -117,7 +49,10 @@ Item {
         id: steps
         x: 40; y: 256; width: 530
         spacing: 7
-        Titre { text: "Pas à pas" }
+        Text {
+            text: "Pas à pas"
+            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
+        }
         Repeater {
             model: [
                 "Choisissez la fibre\u00a0: «\u00a0fibre\u00a0nociceptive\u00a0» ou «\u00a0fibre\u00a0somesthésique\u00a0».",
@@ -141,9 +76,14 @@ Item {
                         font.pixelSize: 16; font.bold: true; color: "#ffffff"
                     }
                 }
-                Paragraphe {
+                Text {
                     id: line
                     x: 40; y: 2; width: parent.width - 40
+                    font.pixelSize: 17
+                    lineHeight: 1.2
+                    wrapMode: Text.WordWrap
+                    color: "#1d2733"
+                    textFormat: Text.PlainText
                     text: modelData
                 }
             }
@@ -151,18 +91,63 @@ Item {
     }
 
     Column {
+        id: keys
         x: 610; y: 256; width: 350
         spacing: 8
-        Titre { text: "Les touches du clavier" }
-        Touche { key: "Entrée"; action: "démarrer" }
-        Touche { key: "Espace"; action: "pause / reprendre" }
-        Touche { key: "Échap"; action: "arrêter" }
-        Touche { key: "F1"; action: "aide" }
-        Touche { key: "F5"; action: "rafraîchir les écrans" }
+        Text {
+            text: "Les touches du clavier"
+            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
+        }
+        Repeater {
+            model: [
+                { key: "Entrée", action: "démarrer" },
+                { key: "Espace", action: "pause / reprendre" },
+                { key: "Échap", action: "arrêter" },
+                { key: "F1", action: "aide" },
+                { key: "F5", action: "rafraîchir les écrans" }
+            ]
+            // a key cap, then what the key does
+            Item {
+                width: keys.width
+                height: 38
+                Rectangle {
+                    id: cap
+                    width: 92; height: 34
+                    anchors.verticalCenter: parent.verticalCenter
+                    radius: 6
+                    color: "#ffffff"
+                    border.color: "#8494a5"; border.width: 1
+                    Rectangle {
+                        x: 0; y: parent.height - 4; width: parent.width; height: 4; radius: 2
+                        color: "#c3ccd6"
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: -1
+                        text: modelData.key
+                        font.pixelSize: 16; font.bold: true; color: "#1d2733"
+                    }
+                }
+                Text {
+                    anchors.left: cap.right; anchors.leftMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.action
+                    font.pixelSize: 17; color: "#1d2733"
+                }
+            }
+        }
         Item { width: 1; height: 14 }
-        Titre { text: "La couleur des écrans" }
-        Paragraphe {
+        Text {
+            text: "La couleur des écrans"
+            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
+        }
+        Text {
             width: parent.width
+            font.pixelSize: 17
+            lineHeight: 1.2
+            wrapMode: Text.WordWrap
+            color: "#1d2733"
+            textFormat: Text.PlainText
             text: "Dans le menu «\u00a0Ecran\u00a0», choisissez «\u00a0Couleur de l'écran\u00a0»\u00a0: blanc ou noir."
         }
     }
@@ -171,11 +156,27 @@ Item {
         x: 40; y: 644; width: 920; height: 1
         color: "#cfc9bd"
     }
-    Bouton {
+    Rectangle {
         objectName: "btnRetour"
         x: 960 - width; y: 658
-        label: "Retour"
-        primary: true
-        onActivated: root.fsCommand("quitter", "")
+        width: Math.max(160, caption.implicitWidth + 48)
+        height: 50
+        radius: 10
+        color: area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f"
+        border.color: "#24587f"; border.width: 1
+        Text {
+            id: caption
+            anchors.centerIn: parent
+            anchors.verticalCenterOffset: area.pressed ? 2 : 0
+            text: "Retour"
+            font.pixelSize: 18; font.bold: true; color: "#ffffff"
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.fsCommand("quitter", "")
+        }
     }
 }

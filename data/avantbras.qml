@@ -284,6 +284,13 @@ Item {
         x: root.probeX + 4; y: root.probeY + 5; width: root.probeW; height: root.probeH; radius: 9
         color: "#aab7c2"
     }
+    // Opaque, hidden under the probe's body and a little larger than its LED: the software
+    // renderer repaints nothing beneath an opaque rectangle, so the blinking LED does not make
+    // it stroke the skin's shapes again. Keep it around the LED and inside the probe.
+    Rectangle {
+        x: root.probeX + 40; y: root.probeY + 6; width: 17; height: 17
+        color: "#6a7783"
+    }
     Rectangle {
         id: probe
         objectName: "thermode"
@@ -450,48 +457,42 @@ Item {
         color: Qt.tint(root.ink, Qt.rgba(0.75, 0.1, 0.1, root.heat))
     }
 
-    component StepButton: Rectangle {
-        id: sb
-        property string label
-        property int step: 1
-        signal stepped
-        width: 60; height: 54; radius: 10
-        color: area.pressed ? "#c7d9ea" : area.containsMouse ? "#e4eef8" : "#ffffff"
-        border.color: area.containsMouse || area.pressed ? "#2f6f9f" : "#97a8b8"
-        border.width: area.containsMouse ? 2 : 1
-        Text {
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: area.pressed ? 1 : -1
-            text: sb.label
-            font.pixelSize: 32; font.bold: true; color: "#1d2733"
+    // − and +: one watt per press, then repeated while the button is held
+    Repeater {
+        model: [
+            { name: "btnMoins", x: 30, label: "−", step: -1 },
+            { name: "btnPlus", x: 810, label: "+", step: 1 }
+        ]
+        Rectangle {
+            id: sb
+            objectName: modelData.name
+            x: modelData.x; y: 398
+            width: 60; height: 54; radius: 10
+            color: area.pressed ? "#c7d9ea" : area.containsMouse ? "#e4eef8" : "#ffffff"
+            border.color: area.containsMouse || area.pressed ? "#2f6f9f" : "#97a8b8"
+            border.width: area.containsMouse ? 2 : 1
+            function stepped() { root.setWatts(root.watts + modelData.step) }
+            Text {
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: area.pressed ? 1 : -1
+                text: modelData.label
+                font.pixelSize: 32; font.bold: true; color: "#1d2733"
+            }
+            MouseArea {
+                id: area
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onPressed: { sb.stepped(); repeat.interval = 450; repeat.start() }
+                onReleased: repeat.stop()
+                onCanceled: repeat.stop()
+            }
+            Timer {
+                id: repeat
+                repeat: true
+                onTriggered: { interval = 70; sb.stepped() }
+            }
         }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onPressed: { sb.stepped(); repeat.interval = 450; repeat.start() }
-            onReleased: repeat.stop()
-            onCanceled: repeat.stop()
-        }
-        Timer {
-            id: repeat
-            repeat: true
-            onTriggered: { interval = 70; sb.stepped() }
-        }
-    }
-
-    StepButton {
-        objectName: "btnMoins"
-        x: 30; y: 398
-        label: "−"
-        onStepped: root.setWatts(root.watts - 1)
-    }
-    StepButton {
-        objectName: "btnPlus"
-        x: 810; y: 398
-        label: "+"
-        onStepped: root.setWatts(root.watts + 1)
     }
 
     Item {

@@ -8,33 +8,37 @@ Item {
     property bool playing: false
     signal fsCommand(string command, string args)
 
-    component Bouton: Rectangle {
-        id: b
-        property string label
-        property bool primary: false
-        signal activated
-        width: Math.max(160, caption.implicitWidth + 48)
-        height: 50
-        radius: 10
-        color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
-                       : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
-        border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
-        border.width: !primary && area.containsMouse ? 2 : 1
-        Text {
-            id: caption
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: area.pressed ? 2 : 0
-            text: b.label
-            font.pixelSize: 18
-            font.bold: true
-            color: b.primary ? "#ffffff" : "#1d2733"
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: b.activated()
+    // A button of the bottom bar, made by the Repeaters below from an entry of their model:
+    // name, label, command, and primary for the one that leads back.
+    Component {
+        id: bouton
+        Rectangle {
+            id: b
+            objectName: modelData.name
+            readonly property bool primary: modelData.primary === true
+            width: Math.max(160, caption.implicitWidth + 48)
+            height: 50
+            radius: 10
+            color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
+                           : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
+            border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
+            border.width: !primary && area.containsMouse ? 2 : 1
+            Text {
+                id: caption
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: area.pressed ? 2 : 0
+                text: modelData.label
+                font.pixelSize: 18
+                font.bold: true
+                color: b.primary ? "#ffffff" : "#1d2733"
+            }
+            MouseArea {
+                id: area
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.fsCommand(modelData.command, "")
+            }
         }
     }
 
@@ -128,22 +132,19 @@ Item {
     Row {
         x: 40; y: 662
         spacing: 16
-        Bouton {
-            objectName: "btnShowschema"
-            label: "Voir le schéma"
-            onActivated: root.fsCommand("showschema", "")
-        }
-        Bouton {
-            objectName: "btnShowphoto"
-            label: "Voir la photographie"
-            onActivated: root.fsCommand("showphoto", "")
+        Repeater {
+            model: [
+                { name: "btnShowschema", label: "Voir le schéma", command: "showschema" },
+                { name: "btnShowphoto", label: "Voir la photographie", command: "showphoto" }
+            ]
+            delegate: bouton
         }
     }
-    Bouton {
-        objectName: "btnRetour"
+    Row {
         x: 960 - width; y: 662
-        label: "Retour"
-        primary: true
-        onActivated: root.fsCommand("quitter", "")
+        Repeater {
+            model: [{ name: "btnRetour", label: "Retour", command: "quitter", primary: true }]
+            delegate: bouton
+        }
     }
 }

@@ -49,39 +49,37 @@ Item {
         return s
     }
 
-    component Etiquette: Text {
-        font.pixelSize: 16
-        font.bold: true
-        color: "#1d2733"
-    }
-
-    component Bouton: Rectangle {
-        id: b
-        property string label
-        property bool primary: false
-        signal activated
-        width: Math.max(160, caption.implicitWidth + 48)
-        height: 50
-        radius: 10
-        color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
-                       : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
-        border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
-        border.width: !primary && area.containsMouse ? 2 : 1
-        Text {
-            id: caption
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: area.pressed ? 2 : 0
-            text: b.label
-            font.pixelSize: 18
-            font.bold: true
-            color: b.primary ? "#ffffff" : "#1d2733"
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: b.activated()
+    // A button of the bottom bar, made by the Repeaters below from an entry of their model:
+    // name, label, command, and primary for the one that leads back.
+    Component {
+        id: bouton
+        Rectangle {
+            id: b
+            objectName: modelData.name
+            readonly property bool primary: modelData.primary === true
+            width: Math.max(160, caption.implicitWidth + 48)
+            height: 50
+            radius: 10
+            color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
+                           : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
+            border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
+            border.width: !primary && area.containsMouse ? 2 : 1
+            Text {
+                id: caption
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: area.pressed ? 2 : 0
+                text: modelData.label
+                font.pixelSize: 18
+                font.bold: true
+                color: b.primary ? "#ffffff" : "#1d2733"
+            }
+            MouseArea {
+                id: area
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.fsCommand(modelData.command, "")
+            }
         }
     }
 
@@ -332,23 +330,38 @@ Item {
                 PathSvg { path: "M 346 256 L 331 296 M 232 264 L 281 302 M 488 462 L 462 384" }
             }
         }
-        Etiquette { x: 346; y: 240; text: "microélectrode d'enregistrement" }
-        Etiquette { x: 40; y: 244; text: "électrode de référence" }
-        Etiquette { x: 490; y: 452; text: "thermode" }
-        Etiquette {
+        Text {
+            x: 346; y: 240
+            text: "microélectrode d'enregistrement"
+            font.pixelSize: 16; font.bold: true; color: root.ink
+        }
+        Text {
+            x: 40; y: 244
+            text: "électrode de référence"
+            font.pixelSize: 16; font.bold: true; color: root.ink
+        }
+        Text {
+            x: 490; y: 452
+            text: "thermode"
+            font.pixelSize: 16; font.bold: true; color: root.ink
+        }
+        Text {
             x: 390; y: 102; width: 200
             horizontalAlignment: Text.AlignHCenter
             text: "amplificateur"
+            font.pixelSize: 16; font.bold: true; color: root.ink
         }
-        Etiquette {
+        Text {
             x: 268; y: 102; width: 120
             horizontalAlignment: Text.AlignHCenter
             text: "haut-parleur"
+            font.pixelSize: 16; font.bold: true; color: root.ink
         }
-        Etiquette {
+        Text {
             x: 660; y: 254; width: 230
             horizontalAlignment: Text.AlignRight
             text: "oscilloscope"
+            font.pixelSize: 16; font.bold: true; color: root.ink
         }
     }
 
@@ -365,17 +378,18 @@ Item {
         textFormat: Text.StyledText
     }
 
-    Bouton {
-        objectName: "btnShowschema"
+    Row {
         x: 40; y: 662
-        label: "Voir le schéma"
-        onActivated: root.fsCommand("showschema", "")
+        Repeater {
+            model: [{ name: "btnShowschema", label: "Voir le schéma", command: "showschema" }]
+            delegate: bouton
+        }
     }
-    Bouton {
-        objectName: "btnRetour"
+    Row {
         x: 960 - width; y: 662
-        label: "Retour"
-        primary: true
-        onActivated: root.fsCommand("quitter", "")
+        Repeater {
+            model: [{ name: "btnRetour", label: "Retour", command: "quitter", primary: true }]
+            delegate: bouton
+        }
     }
 }

@@ -50,40 +50,37 @@ Item {
         return "M " + pt(s, 0) + " L " + pt(-s, 0.7 * s) + " L " + pt(-s, -0.7 * s) + " Z"
     }
 
-    component Etiquette: Text {
-        font.pixelSize: 16
-        font.bold: true
-        color: "#1d2733"
-        wrapMode: Text.WordWrap
-    }
-
-    component Bouton: Rectangle {
-        id: b
-        property string label
-        property bool primary: false
-        signal activated
-        width: Math.max(160, caption.implicitWidth + 48)
-        height: 50
-        radius: 10
-        color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
-                       : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
-        border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
-        border.width: !primary && area.containsMouse ? 2 : 1
-        Text {
-            id: caption
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: area.pressed ? 2 : 0
-            text: b.label
-            font.pixelSize: 18
-            font.bold: true
-            color: b.primary ? "#ffffff" : "#1d2733"
-        }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: b.activated()
+    // A button of the bottom bar, made by the Repeaters below from an entry of their model:
+    // name, label, command, and primary for the one that leads back.
+    Component {
+        id: bouton
+        Rectangle {
+            id: b
+            objectName: modelData.name
+            readonly property bool primary: modelData.primary === true
+            width: Math.max(160, caption.implicitWidth + 48)
+            height: 50
+            radius: 10
+            color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
+                           : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
+            border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
+            border.width: !primary && area.containsMouse ? 2 : 1
+            Text {
+                id: caption
+                anchors.centerIn: parent
+                anchors.verticalCenterOffset: area.pressed ? 2 : 0
+                text: modelData.label
+                font.pixelSize: 18
+                font.bold: true
+                color: b.primary ? "#ffffff" : "#1d2733"
+            }
+            MouseArea {
+                id: area
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.fsCommand(modelData.command, "")
+            }
         }
     }
 
@@ -139,10 +136,11 @@ Item {
             PathSvg { path: root.arrow(300, 220, 90, 8) + " " + root.arrow(350, 220, 90, 8) + " " + root.arrow(400, 220, 90, 8) }
         }
     }
-    Etiquette {
+    Text {
         x: 208; y: 170
         text: "chaleur"
         color: "#b5401c"
+        font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
 
     // nerve sheath between the skin and the ganglion
@@ -357,58 +355,67 @@ Item {
             }
         }
     }
-    Etiquette {
+    Text {
         x: 20; y: 240; width: 164
         text: "terminaisons nerveuses libres (nocicepteur)"
         color: "#a83226"
+        font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 20; y: 318; width: 164
         text: "thermorécepteur du chaud"
         color: "#b9621a"
+        font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 20; y: 398; width: 164
         text: "peau"
+        font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 380; y: 78; width: 240
         horizontalAlignment: Text.AlignHCenter
         text: "microélectrode d'enregistrement (microneurographie)"
+        font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 420; y: 462; width: 150
         text: "fibres Aδ et C"
+        font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 530; y: 372
         text: "ganglion spinal"
+        font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 436; y: 528; width: 208
         horizontalAlignment: Text.AlignRight
         text: "corne dorsale de la moelle épinière"
+        font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 752; y: 616; width: 180
         horizontalAlignment: Text.AlignHCenter
         text: "moelle épinière"
-        font.bold: false
-        color: "#4a5866"
+        font.pixelSize: 16; color: "#4a5866"; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 842; y: 360; width: 150
         text: "faisceau spinothalamique"
         color: "#7a2540"
+        font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 512; y: 228
         text: "thalamus"
+        font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
-    Etiquette {
+    Text {
         x: 640; y: 70
         text: "cortex somesthésique"
         color: "#2f5f94"
+        font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
 
     // legend
@@ -432,17 +439,18 @@ Item {
         }
     }
 
-    Bouton {
-        objectName: "btnShowphoto"
+    Row {
         x: 40; y: 662
-        label: "Voir la photographie"
-        onActivated: root.fsCommand("showphoto", "")
+        Repeater {
+            model: [{ name: "btnShowphoto", label: "Voir la photographie", command: "showphoto" }]
+            delegate: bouton
+        }
     }
-    Bouton {
-        objectName: "btnRetour"
+    Row {
         x: 960 - width; y: 662
-        label: "Retour"
-        primary: true
-        onActivated: root.fsCommand("quitter", "")
+        Repeater {
+            model: [{ name: "btnRetour", label: "Retour", command: "quitter", primary: true }]
+            delegate: bouton
+        }
     }
 }

@@ -20,14 +20,21 @@ empty_case() {
     grep -q "movie not found: .*/menu_panel2.qml" "$CASE_DIR/stderr.log" || fail "no word about menu_panel2.qml"
     grep -q "movie not found: .*/avantbras.qml" "$CASE_DIR/stderr.log" || fail "no word about avantbras.qml"
 
-    # One box for the curve file, one for the first tick that finds no forearm movie.
+    # One box for the curve file; once it is closed, one for the tick that finds no forearm
+    # movie. Never one box over another, never one at each tick.
     wait_for 10 "a message box titled Nociception" has_boxes 1
     sleep 1
-    local shown
-    shown=$(box_count)
-    [ "$shown" -le 2 ] || fail "$shown message boxes at once: an error is shown again at each tick"
-    local box g
-    while [ "$(box_count)" -gt 0 ]; do
+    local shown=0 open box g
+    while :; do
+        open=$(box_count)
+        if [ "$open" -eq 0 ]; then
+            sleep 1
+            open=$(box_count)
+            [ "$open" -eq 0 ] && break
+        fi
+        [ "$open" -le 1 ] || fail "$open message boxes at once"
+        shown=$((shown + 1))
+        [ "$shown" -le 2 ] || fail "more than two messages: an error is shown again at each tick"
         box=$(boxes | tail -n 1)
         eval "$(xdotool getwindowgeometry --shell "$box")"
         log "closing a message box (${WIDTH}x$HEIGHT+$X+$Y)"
@@ -35,6 +42,7 @@ empty_case() {
         key Return
         wait_for 5 "the message box closed" eval "! boxes | grep -qx '$box'"
     done
+    [ "$shown" -eq 2 ] || fail "$shown messages instead of two: the curve file, then the forearm"
     sleep 2
     alive || fail "the program ended after its message boxes were closed"
     [ "$(box_count)" -eq 0 ] || fail "a message box came back after they were all closed"

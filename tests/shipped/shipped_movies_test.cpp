@@ -237,6 +237,19 @@ TEST_P(EveryMovie, NeedsNothingTheSoftwareRendererLacks)
     }
 }
 
+// Qt 6.4 never takes a file that declares an inline component from its disk cache: it would
+// be compiled again at every start.
+TEST_P(EveryMovie, DeclaresNoInlineComponent)
+{
+    QFile source(dataFile(GetParam().file));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(source.readAll());
+    static const QRegularExpression inlineComponent(QStringLiteral(R"(^\s*component\s+(\w+)\s*:)"),
+                                                    QRegularExpression::MultilineOption);
+    for (auto match = inlineComponent.globalMatch(text); match.hasNext();)
+        ADD_FAILURE() << "declares component " << match.next().captured(1).toStdString();
+}
+
 // The smallest text as the student sees it, and whether any text is cut, leaves the stage or
 // runs into another.
 TEST_P(EveryMovie, TextIsLegibleAndWhole)
