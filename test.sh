@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 noci_install_missing "${NOCI_BUILD_PACKAGES[@]}" "${NOCI_RUNTIME_PACKAGES[@]}" "${NOCI_TEST_PACKAGES[@]}"
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNOCI_BUILD_TESTS=ON -DNOCI_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
