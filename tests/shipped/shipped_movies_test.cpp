@@ -40,6 +40,12 @@ QString dataFile(const char *name)
     return QStringLiteral(NOCI_DATA_DIR "/") + QString::fromUtf8(name);
 }
 
+QString sourceText(const char *name)
+{
+    QFile source(dataFile(name));
+    return source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
+}
+
 void collectItems(QQuickItem *item, QList<QQuickItem *> &out)
 {
     out << item;
@@ -214,9 +220,8 @@ TEST_P(EveryMovie, LoadsAndKeepsThePlayersContract)
 
 TEST_P(EveryMovie, NeedsNothingTheSoftwareRendererLacks)
 {
-    QFile source(dataFile(GetParam().file));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(source.readAll());
+    const QString text = sourceText(GetParam().file);
+    ASSERT_FALSE(text.isEmpty());
     static const QRegularExpression importLine(QStringLiteral(R"(^\s*import\s+([\w.]+))"),
                                                QRegularExpression::MultilineOption);
     const QSet<QString> installed{QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Shapes")};
@@ -241,9 +246,8 @@ TEST_P(EveryMovie, NeedsNothingTheSoftwareRendererLacks)
 // be compiled again at every start.
 TEST_P(EveryMovie, DeclaresNoInlineComponent)
 {
-    QFile source(dataFile(GetParam().file));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(source.readAll());
+    const QString text = sourceText(GetParam().file);
+    ASSERT_FALSE(text.isEmpty());
     static const QRegularExpression inlineComponent(QStringLiteral(R"(^\s*component\s+(\w+)\s*:)"),
                                                     QRegularExpression::MultilineOption);
     for (auto match = inlineComponent.globalMatch(text); match.hasNext();)
