@@ -1,11 +1,11 @@
 // One recording tick of the main window at the layout of a 1920x1080 screen, without the
-// window system: the model step, the plot (with the clears at each wrap of the sweep) and the
-// copy of the three pictures into a window-sized image, as ClientArea::paintEvent does.
+// window system: the simulation's tick, the plot (with the clears at each wrap of the sweep),
+// the recording log, and the copy of the three pictures into a window-sized image, as
+// ClientArea::paintEvent does.
 #include "model/curve.h"
-#include "model/heating.h"
 #include "model/layout.h"
-#include "model/recording.h"
-#include "model/wholenumber.h"
+#include "model/recordinglog.h"
+#include "model/simulation.h"
 #include "scope/clear.h"
 #include "scope/plot.h"
 
@@ -28,35 +28,40 @@ constexpr int kScreenWidth = 1920;
 constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1061;
 
-const noci::ClearMarks kBlackNociceptive{true, false, true};
-
 noci::ResponseCurve shippedNociceptiveCurve()
 {
-    noci::ResponseCurve curve{};
+    noci::ResponseCurve curve {};
     noci::loadCurveFile(NOCI_DATA_DIR "/c1.crb", curve);
     return curve;
 }
 
 noci::ResponseCurve flatCurve(std::int32_t rate)
 {
-    noci::ResponseCurve curve{};
+    noci::ResponseCurve curve {};
     curve.fill(rate);
     return curve;
 }
 
 struct Recording {
     noci::Screens screens;
-    noci::SweepState sweep;
-    QImage window{kClientWidth, kClientHeight, QImage::Format_RGB32};
+    noci::Simulation simulation;
+    noci::RecordingLog log;
+    QImage window { kClientWidth, kClientHeight, QImage::Format_RGB32 };
     int sweepStep;
     std::int64_t clears = 0;
 
-    explicit Recording(int step) : sweepStep(step)
+    Recording(int step, const noci::ResponseCurve &curve)
+        : sweepStep(step)
     {
         const noci::MainLayout l = noci::layoutMainWindow(kClientWidth, kClientHeight, kScreenWidth);
         screens.ImageOscilloE.setBounds(l.ImageOscilloE);
         screens.ImageOscilloT.setBounds(l.ImageOscilloT);
         screens.ImageOscilloN.setBounds(l.ImageOscilloN);
+        simulation.setSweepGeometry(screens.ImageOscilloE.width(), screens.ImageOscilloE.height());
+        simulation.setSweepStep(step);
+        simulation.unoci.NociceptiveCurve = curve;
+        simulation.start();
+        simulation.clearSweep();
         window.fill(Qt::lightGray);
         clear();
         clears = 0;
@@ -64,7 +69,7 @@ struct Recording {
 
     void clear()
     {
-        noci::clearScreens(screens, sweep, kBlackNociceptive, sweepStep);
+        noci::clearScreens(screens, {}, sweepStep);
         ++clears;
     }
 
@@ -79,26 +84,23 @@ struct Recording {
 // (it starts at 37 °C and settles where 100 W holds it), the power at 100 W.
 void recordingTick(benchmark::State &state, const noci::ResponseCurve &curve)
 {
-    Recording rec(static_cast<int>(state.range(0)));
+    Recording rec(static_cast<int>(state.range(0)), curve);
     std::string temperatureText = "37";
     const std::string powerText = "100";
-    const auto clear = [&rec] { rec.clear(); };
 
     for (auto _ : state) {
-        std::int32_t temperature = noci::movieNumber(temperatureText);
-        const std::int32_t power = noci::movieNumber(powerText);
-        temperature = noci::heatedTemperature(temperature, power);
-        const std::int32_t rate = noci::firingRate(curve, temperature);
-        const QString written = QString::number(temperature);
-        temperatureText = written.toStdString();
-
-        noci::plotTick(rec.screens, rec.sweep, rec.sweepStep, {temperature, power, rate}, clear);
+        const noci::TickResult tick = rec.simulation.tick(temperatureText, powerText);
+        temperatureText = QString::number(tick.Temperature).toStdString();
+        if (tick.wrapped)
+            rec.clear();
+        noci::plotTick(rec.screens, tick);
+        rec.log.add(tick);
         rec.paint();
         benchmark::DoNotOptimize(rec.window.constBits());
     }
     state.counters["clears"] = static_cast<double>(rec.clears);
-    state.counters["ticks_per_clear"] =
-        rec.clears > 0 ? static_cast<double>(state.iterations()) / static_cast<double>(rec.clears) : 0.0;
+    state.counters["ticks_per_clear"]
+        = rec.clears > 0 ? static_cast<double>(state.iterations()) / static_cast<double>(rec.clears) : 0.0;
 }
 
 void BM_RecordingTick(benchmark::State &state)
@@ -116,7 +118,7 @@ void BM_RecordingTickDense(benchmark::State &state)
 
 void BM_Clear(benchmark::State &state)
 {
-    Recording rec(static_cast<int>(state.range(0)));
+    Recording rec(static_cast<int>(state.range(0)), flatCurve(0));
     for (auto _ : state) {
         rec.clear();
         benchmark::DoNotOptimize(rec.screens.ImageOscilloN.picture().constBits());
@@ -126,7 +128,7 @@ void BM_Clear(benchmark::State &state)
 // The copy alone, as a repaint of the three screens without a tick costs.
 void BM_CopyToWindow(benchmark::State &state)
 {
-    Recording rec(noci::kStepNormale);
+    Recording rec(noci::kStepNormale, flatCurve(0));
     for (auto _ : state) {
         rec.paint();
         benchmark::DoNotOptimize(rec.window.constBits());
@@ -134,7 +136,10 @@ void BM_CopyToWindow(benchmark::State &state)
 }
 
 BENCHMARK(BM_RecordingTick)->Arg(noci::kStepNormale)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RecordingTickDense)->Arg(noci::kStepEtroite)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordingTickDense)
+    ->Arg(noci::kStepEtroite)
+    ->ArgName("SweepStep")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Clear)->Arg(noci::kStepNormale)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyToWindow)->Unit(benchmark::kMicrosecond);
 

@@ -48,32 +48,15 @@ void place(QWidget *widget, const Rect &r)
 
 } // namespace
 
-ClientArea::ClientArea(const Screens &screens, QWidget *parent)
-    : QWidget(parent)
-    , m_screens(screens)
-{
-    setObjectName(QStringLiteral("ClientArea"));
-    // The background is painted here, around the screens only: they cover their own area.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void ClientArea::paintEvent(QPaintEvent *event)
-{
-    QPainter painter(this);
-    QRegion background = event->region();
-    for (const Screen *s : { &m_screens.ImageOscilloE, &m_screens.ImageOscilloT, &m_screens.ImageOscilloN }) {
-        if (s->hasPicture())
-            background -= s->bounds();
-    }
-    for (const QRect &r : background)
-        painter.fillRect(r, palette().color(QPalette::Button));
-    paintScreens(painter, m_screens);
-}
-
 TFormNoci::TFormNoci(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
     , MainMenu1(mainMenuTable())
+    , m_plotView(
+          screens, [this] { redrawScreens(); }, [this] { Tampon1Click(this); })
 {
+    subscribe(&m_plotView);
+    subscribe(&m_logView);
+
     setObjectName(QStringLiteral("FormNoci"));
     setWindowTitle(QStringLiteral("Modèle pour la nociception"));
 
@@ -126,7 +109,7 @@ void TFormNoci::ensureActivated()
 void TFormNoci::FormActivate(QObject *)
 {
     WorkDir = QDir::currentPath();
-    unoci.SweepStep = kStepNormale;
+    simulation.setSweepStep(kStepNormale);
 
     if (layout())
         layout()->activate();
@@ -138,8 +121,9 @@ void TFormNoci::FormActivate(QObject *)
     ImageOscilloE.setBounds(l.ImageOscilloE);
     ImageOscilloT.setBounds(l.ImageOscilloT);
     ImageOscilloN.setBounds(l.ImageOscilloN);
+    simulation.setSweepGeometry(ImageOscilloE.width(), ImageOscilloE.height());
 
-    unoci.Recording = false;
+    simulation.stop();
     Reset1Click(this);
 
     FlashMenu->setMovie(WorkDir + QStringLiteral("/menu_panel2.qml"));
@@ -172,12 +156,12 @@ void TFormNoci::Quitter1Click(QObject *)
 
 void TFormNoci::Charger1Click(QObject *)
 {
-    loadCurves(QFile::encodeName(WorkDir).toStdString(), unoci.NociceptiveCurve, unoci.SomatosensoryCurve);
+    loadCurves(QFile::encodeName(WorkDir).toStdString(), simulation.unoci.NociceptiveCurve,
+        simulation.unoci.SomatosensoryCurve);
 }
 
 void TFormNoci::runTick()
 {
-    ++m_ticks;
     try {
         Timer1Timer(this);
         m_tickError.reset();
@@ -194,36 +178,41 @@ void TFormNoci::runTick()
 
 void TFormNoci::Timer1Timer(QObject *)
 {
-    Temperature = movieNumber(FlashXP->GetVariable(QStringLiteral("temperature")).toStdString());
-    Power = movieNumber(FlashXP->GetVariable(QStringLiteral("puissance")).toStdString());
-    Temperature = heatedTemperature(Temperature, Power);
-    const ResponseCurve &curve
-        = MainMenu1.checked(u"fibreIa") ? unoci.SomatosensoryCurve : unoci.NociceptiveCurve;
-    FiringRate = firingRate(curve, Temperature);
-    FlashXP->SetVariable(QStringLiteral("temperature"), QString::number(Temperature));
+    const std::string temperature = FlashXP->GetVariable(QStringLiteral("temperature")).toStdString();
+    const std::string power = FlashXP->GetVariable(QStringLiteral("puissance")).toStdString();
+    const TickResult tick = simulation.tick(temperature, power);
+    FlashXP->SetVariable(QStringLiteral("temperature"), QString::number(tick.Temperature));
+    for (TickView *view : m_views)
+        view->onTick(tick);
+}
 
-    if (unoci.Recording) {
-        plotTick(screens, sweep, unoci.SweepStep, { Temperature, Power, FiringRate },
-            [this] { EffacerEcran1Click(this); });
-        Tampon1Click(this);
-    }
+void TFormNoci::unsubscribe(TickView *view)
+{
+    std::erase(m_views, view);
+}
+
+void TFormNoci::notifyStateChanged()
+{
+    for (TickView *view : m_views)
+        view->onStateChanged(simulation);
 }
 
 void TFormNoci::Demarrer1Click(QObject *)
 {
-    unoci.Recording = true;
+    simulation.start();
     Reset1Click(this);
 }
 
 void TFormNoci::stop1Click(QObject *)
 {
-    unoci.Recording = false;
+    simulation.stop();
     Reset1Click(this);
 }
 
 void TFormNoci::Reprendrelenregistrement1Click(QObject *)
 {
-    unoci.Recording = !unoci.Recording;
+    simulation.togglePause();
+    notifyStateChanged();
     Tampon1Click(this);
 }
 
@@ -235,40 +224,42 @@ void TFormNoci::Reset1Click(QObject *)
 void TFormNoci::tlarge1Click(QObject *)
 {
     MainMenu1.setChecked(u"tlarge1", true);
-    unoci.SweepStep = kStepTresLarge;
+    simulation.setSweepStep(kStepTresLarge);
     EffacerEcran1Click(this);
 }
 
 void TFormNoci::Large1Click(QObject *)
 {
     MainMenu1.setChecked(u"Large1", true);
-    unoci.SweepStep = kStepLarge;
+    simulation.setSweepStep(kStepLarge);
     EffacerEcran1Click(this);
 }
 
 void TFormNoci::Normale1Click(QObject *)
 {
     MainMenu1.setChecked(u"Normale1", true);
-    unoci.SweepStep = kStepNormale;
+    simulation.setSweepStep(kStepNormale);
     EffacerEcran1Click(this);
 }
 
 void TFormNoci::Etroite1Click(QObject *)
 {
     MainMenu1.setChecked(u"Etroite1", true);
-    unoci.SweepStep = kStepEtroite;
+    simulation.setSweepStep(kStepEtroite);
     EffacerEcran1Click(this);
 }
 
 void TFormNoci::fibreIaClick(QObject *)
 {
     MainMenu1.setChecked(u"fibreIa", true);
+    simulation.setFibre(Fibre::Somatosensory);
     Reset1Click(this);
 }
 
 void TFormNoci::fibreIIClick(QObject *)
 {
     MainMenu1.setChecked(u"fibreII", true);
+    simulation.setFibre(Fibre::Nociceptive);
     Reset1Click(this);
 }
 
@@ -287,16 +278,29 @@ void TFormNoci::noir1Click(QObject *)
 
 void TFormNoci::EffacerEcran1Click(QObject *)
 {
-    const ClearMarks marks { MainMenu1.checked(u"noir1"), MainMenu1.checked(u"fibreIa"),
-        MainMenu1.checked(u"fibreII") };
-    clearScreens(screens, sweep, marks, unoci.SweepStep);
+    simulation.clearSweep();
+    redrawScreens();
+    notifyStateChanged();
+}
+
+// The clear's drawing and its copy to the window, without the sweep's reset.
+void TFormNoci::redrawScreens()
+{
+    clearScreens(screens, clearStyle(), simulation.sweepStep());
     Tampon1Click(this);
+}
+
+ClearStyle TFormNoci::clearStyle() const
+{
+    // The clear reads the marks: noir1 alone for the colours, the checked fibre for the title.
+    return { MainMenu1.checked(u"noir1") ? ColourScheme::Black : ColourScheme::White,
+        MainMenu1.checked(u"fibreIa") ? Fibre::Somatosensory : Fibre::Nociceptive };
 }
 
 void TFormNoci::Tampon1Click(QObject *)
 {
     QRegion region;
-    for (const Screen *s : { &ImageOscilloE, &ImageOscilloT, &ImageOscilloN })
+    for (const Screen *s : screens.all())
         region += s->bounds();
     clientArea->repaint(region);
 }

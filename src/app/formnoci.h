@@ -1,13 +1,15 @@
 #pragma once
 
-#include "model/recording.h"
+#include "app/clientarea.h"
+#include "app/plotview.h"
+#include "app/recordinglogview.h"
+#include "app/tickview.h"
+#include "model/simulation.h"
 #include "movies/mainmenu.h"
 #include "movies/menubar.h"
 #include "movies/movieplayer.h"
 #include "movies/shortcuts.h"
 #include "movies/viewer.h"
-#include "scope/clear.h"
-#include "scope/plot.h"
 
 #include <QFrame>
 #include <QMainWindow>
@@ -17,20 +19,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace noci {
-
-// The central widget: button face, and the three screens painted from their pictures.
-class ClientArea : public QWidget {
-public:
-    ClientArea(const Screens &screens, QWidget *parent);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    const Screens &m_screens;
-};
 
 class TFormNoci : public QMainWindow {
     Q_OBJECT
@@ -84,16 +75,17 @@ public:
     ClientArea *clientArea = nullptr;
 
     QString WorkDir;
-    std::int32_t Temperature = 0;
-    std::int32_t Power = 0;
-    std::int32_t FiringRate = 0;
-    SweepState sweep;
-    UnociGlobals unoci;
+    Simulation simulation;
+
+    // Views follow the ticks in the order they subscribed; the plotting and the recording log
+    // come first. A view outlives the window or unsubscribes.
+    void subscribe(TickView *view) { m_views.push_back(view); }
+    void unsubscribe(TickView *view);
+    const RecordingLog &recordingLog() const { return m_logView.log; }
 
     MenuBinding &menuBinding() { return *m_menuBinding; }
     // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
     void runTick();
-    std::uint64_t tickCount() const { return m_ticks; }
 
 signals:
     void closed();
@@ -104,13 +96,18 @@ protected:
 
 private:
     void openViewer(const QString &movieFile);
+    ClearStyle clearStyle() const;
+    void redrawScreens();
+    void notifyStateChanged();
 
     QPointer<TFormSchema> FormSchema;
     std::unique_ptr<MenuBinding> m_menuBinding;
     ShortcutDispatcher *m_shortcuts = nullptr;
     bool m_activated = false;
     std::optional<QString> m_tickError;
-    std::uint64_t m_ticks = 0;
+    PlotView m_plotView;
+    RecordingLogView m_logView;
+    std::vector<TickView *> m_views;
 };
 
 } // namespace noci

@@ -12,6 +12,13 @@ inline constexpr std::int32_t kStepLarge = 12;
 inline constexpr std::int32_t kStepNormale = 8;
 inline constexpr std::int32_t kStepEtroite = 4;
 
+// The fibre under the microelectrodes: fibreII (nociceptive, c1.crb) or fibreIa (somatosensory,
+// from a warm thermoreceptor, c2.crb).
+enum class Fibre : std::uint8_t { Nociceptive, Somatosensory };
+
+// Idle (stopped, screens cleared), recording, or paused on a partly drawn sweep.
+enum class RecordingState : std::uint8_t { Stopped, Running, Paused };
+
 // What the main window's unit keeps for the whole run: the curves and the recording switches.
 struct UnociGlobals {
     ResponseCurve NociceptiveCurve {};

@@ -1,6 +1,6 @@
 #include "scope/clear.h"
 
-#include "scope/rows.h"
+#include "model/rows.h"
 
 namespace noci {
 namespace {
@@ -19,16 +19,14 @@ void drawGraticule(Screen &s)
 
 } // namespace
 
-void clearScreens(Screens &screens, SweepState &sweep, const ClearMarks &marks, int sweepStep)
+void clearScreens(Screens &screens, const ClearStyle &style, int sweepStep)
 {
-    sweep.SweepPos = 0;
-    sweep.LastTempY = -1;
-
-    Screen *const all[] = { &screens.ImageOscilloE, &screens.ImageOscilloT, &screens.ImageOscilloN };
+    const bool black = style.scheme == ColourScheme::Black;
+    const auto all = screens.all();
     const QColor blackPens[] = { QColor(255, 0, 0), QColor(255, 255, 0), QColor(0, 128, 128) };
     for (int i = 0; i < 3; ++i) {
-        all[i]->setBrushColor(marks.noir1 ? QColor(0, 0, 0) : QColor(255, 255, 255));
-        all[i]->setPenColor(marks.noir1 ? blackPens[i] : QColor(0, 0, 0));
+        all[i]->setBrushColor(black ? QColor(0, 0, 0) : QColor(255, 255, 255));
+        all[i]->setPenColor(black ? blackPens[i] : QColor(0, 0, 0));
     }
     for (Screen *s : all)
         s->fillRect(0, 0, s->width(), s->height());
@@ -55,11 +53,10 @@ void clearScreens(Screens &screens, SweepState &sweep, const ClearMarks &marks, 
     Screen &n = screens.ImageOscilloN;
     n.setFontColor(n.penColor());
     n.textOut(2, n.height() - 24, kTimeScaleLabel);
-    if (marks.fibreIa)
-        n.textOut(2, kLabelOffset,
-            QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)"));
-    if (marks.fibreII)
-        n.textOut(2, kLabelOffset, QStringLiteral("Electroneurogramme (fibre nociceptive)"));
+    n.textOut(2, kLabelOffset,
+        style.fibre == Fibre::Somatosensory
+            ? QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)")
+            : QStringLiteral("Electroneurogramme (fibre nociceptive)"));
 }
 
 } // namespace noci

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "model/recording.h"
+#include "model/simulation.h"
 #include "scope/clear.h"
 
 #include <QPainter>
 
-#include <cstdint>
-#include <functional>
-
 namespace noci {
 
-struct TickValues {
-    std::int32_t Temperature = 0;
-    std::int32_t Power = 0;
-    std::int32_t FiringRate = 0;
-};
-
-// One plotted tick: advance the sweep (calling clear when it passes the right end), then the
-// three trace segments and the spikes. The copy to the window is the caller's.
-void plotTick(Screens &screens, SweepState &sweep, int sweepStep, const TickValues &values,
-    const std::function<void()> &clear);
+// One plotted tick on cleared or partly drawn screens: the three trace segments to the tick's
+// point and the strokes of its spike train. A tick that wrapped finds the screens cleared by its
+// caller. The copy to the window is the caller's.
+void plotTick(Screens &screens, const TickResult &tick);
 
 // Copies each picture whole, pixel for pixel, to its bounds.
 void paintScreens(QPainter &painter, const Screens &screens);

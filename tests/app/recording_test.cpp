@@ -23,7 +23,10 @@ struct RecordingTest : AppTest {
         if (s == State::Paused)
             form->Reprendrelenregistrement1Click(form.get());
     }
-    bool cleared() const { return form->sweep.SweepPos == 0 && form->sweep.LastTempY == -1; }
+    bool cleared() const
+    {
+        return form->simulation.sweep().SweepPos == 0 && form->simulation.sweep().LastTempY == -1;
+    }
     QImage nerveScreen() const { return form->ImageOscilloN.picture(); }
 };
 
@@ -64,15 +67,15 @@ TEST_F(RecordingTest, EventsFromEachState)
         form->noir1Click(form.get());
         form->Normale1Click(form.get());
         enter(c.from);
-        const SweepState sweepBefore = form->sweep;
+        const SweepState sweepBefore = form->simulation.sweep();
         const QImage before = nerveScreen();
         (form.get()->*c.handler)(form.get());
         const auto where = std::string(c.what) + " from state " + std::to_string(static_cast<int>(c.from));
-        EXPECT_EQ(form->unoci.Recording, c.recordingAfter) << where;
+        EXPECT_EQ(form->simulation.unoci.Recording, c.recordingAfter) << where;
         if (c.clears) {
             EXPECT_TRUE(cleared()) << where;
         } else {
-            EXPECT_EQ(form->sweep.SweepPos, sweepBefore.SweepPos) << where;
+            EXPECT_EQ(form->simulation.sweep().SweepPos, sweepBefore.SweepPos) << where;
             EXPECT_EQ(nerveScreen(), before) << where << ": the screens keep their traces";
         }
     }
@@ -92,7 +95,7 @@ TEST_F(RecordingTest, TimebasesSetTheStepAndMoveTheMark)
     for (const auto &c : cases) {
         tick(3);
         (form.get()->*c.handler)(form.get());
-        EXPECT_EQ(form->unoci.SweepStep, c.step) << c.item;
+        EXPECT_EQ(form->simulation.unoci.SweepStep, c.step) << c.item;
         EXPECT_TRUE(cleared()) << c.item << ": a repeated choice still clears";
         EXPECT_TRUE(form->MainMenu1.checked(QString::fromLatin1(c.item)));
         int marks = 0;
@@ -102,7 +105,7 @@ TEST_F(RecordingTest, TimebasesSetTheStepAndMoveTheMark)
         EXPECT_TRUE(form->menuBinding().action(QString::fromLatin1(c.item))->isChecked())
             << "the menu shows it";
         tick();
-        EXPECT_EQ(form->sweep.SweepPos, c.step) << "the recording goes on from the left";
+        EXPECT_EQ(form->simulation.sweep().SweepPos, c.step) << "the recording goes on from the left";
     }
 }
 
@@ -134,14 +137,14 @@ TEST_F(RecordingTest, PauseKeepsTheSweepAndResumeJoinsIt)
 {
     form->Demarrer1Click(form.get());
     tick(24); // x = 8 + 24 × 8 = 200
-    EXPECT_EQ(form->sweep.SweepPos + 8, 200);
+    EXPECT_EQ(form->simulation.sweep().SweepPos + 8, 200);
     form->Reprendrelenregistrement1Click(form.get());
     const QImage paused = form->ImageOscilloE.picture();
     tick(10);
     EXPECT_EQ(form->ImageOscilloE.picture(), paused) << "paused: the model runs, nothing is drawn";
     form->Reprendrelenregistrement1Click(form.get());
     tick();
-    EXPECT_EQ(form->sweep.SweepPos + 8, 208);
+    EXPECT_EQ(form->simulation.sweep().SweepPos + 8, 208);
     const QImage &now = form->ImageOscilloE.picture();
     bool joined = false;
     for (int y = 0; y < now.height(); ++y)
@@ -152,7 +155,7 @@ TEST_F(RecordingTest, PauseKeepsTheSweepAndResumeJoinsIt)
 TEST_F(RecordingTest, PauseFromIdleStartsWithAMove)
 {
     form->Reprendrelenregistrement1Click(form.get());
-    EXPECT_TRUE(form->unoci.Recording);
+    EXPECT_TRUE(form->simulation.unoci.Recording);
     const QImage before = form->ImageOscilloE.picture();
     tick();
     EXPECT_EQ(form->ImageOscilloE.picture(), before);
@@ -164,16 +167,16 @@ TEST_F(RecordingTest, WrapClearsAndGoesOnRecording)
     form->Demarrer1Click(form.get());
     const int width = form->ImageOscilloE.width();
     int ticks = 0;
-    while (form->sweep.SweepPos + 8 <= width - 8 && ticks < 10000) {
+    while (form->simulation.sweep().SweepPos + 8 <= width - 8 && ticks < 10000) {
         tick();
         ++ticks;
     }
     tick();
-    EXPECT_EQ(form->sweep.SweepPos, 0);
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 0);
     EXPECT_EQ(form->ImageOscilloE.penPos().x(), 8);
-    EXPECT_TRUE(form->unoci.Recording);
+    EXPECT_TRUE(form->simulation.unoci.Recording);
     tick();
-    EXPECT_EQ(form->sweep.SweepPos, 8);
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 8);
 }
 
 TEST_F(RecordingTest, FibreChoiceSwitchesCurveAndTitle)
@@ -186,7 +189,7 @@ TEST_F(RecordingTest, FibreChoiceSwitchesCurveAndTitle)
     setForearm("temperature", QStringLiteral("30"));
     setForearm("puissance", QStringLiteral("23")); // target 29
     tick();
-    EXPECT_EQ(form->FiringRate, 71) << "the somatosensory curve: 100 - 29";
+    EXPECT_EQ(form->simulation.last().FiringRate, 71) << "the somatosensory curve: 100 - 29";
     form->fibreIIClick(form.get());
     EXPECT_EQ(nerveScreen().copy(0, 8, 400, 13), nociceptiveTitle);
 }

@@ -61,28 +61,28 @@ TEST_F(RoutingTest, EachPanelCommandRunsItsHandler)
         { "fibreII", [](RoutingTest &t) { EXPECT_TRUE(t.form->MainMenu1.checked(u"fibreII")); } },
         { "echelle1",
             [](RoutingTest &t) {
-                EXPECT_EQ(t.form->unoci.SweepStep, 4);
+                EXPECT_EQ(t.form->simulation.unoci.SweepStep, 4);
                 EXPECT_TRUE(t.form->MainMenu1.checked(u"Etroite1"));
             } },
         { "echelle2",
             [](RoutingTest &t) {
-                EXPECT_EQ(t.form->unoci.SweepStep, 8);
+                EXPECT_EQ(t.form->simulation.unoci.SweepStep, 8);
                 EXPECT_TRUE(t.form->MainMenu1.checked(u"Normale1"));
             } },
         { "echelle3",
             [](RoutingTest &t) {
-                EXPECT_EQ(t.form->unoci.SweepStep, 12);
+                EXPECT_EQ(t.form->simulation.unoci.SweepStep, 12);
                 EXPECT_TRUE(t.form->MainMenu1.checked(u"Large1"));
             } },
         { "echelle4",
             [](RoutingTest &t) {
-                EXPECT_EQ(t.form->unoci.SweepStep, 16);
+                EXPECT_EQ(t.form->simulation.unoci.SweepStep, 16);
                 EXPECT_TRUE(t.form->MainMenu1.checked(u"tlarge1"));
             } },
-        { "startrecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->unoci.Recording); } },
-        { "pauserecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->unoci.Recording); } },
-        { "pauserecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->unoci.Recording); } },
-        { "stoprecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->unoci.Recording); } },
+        { "startrecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->simulation.unoci.Recording); } },
+        { "pauserecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->simulation.unoci.Recording); } },
+        { "pauserecord", [](RoutingTest &t) { EXPECT_TRUE(t.form->simulation.unoci.Recording); } },
+        { "stoprecord", [](RoutingTest &t) { EXPECT_FALSE(t.form->simulation.unoci.Recording); } },
         { "aide",
             [](RoutingTest &t) {
                 EXPECT_TRUE(t.viewerMovieAfter([&] {
@@ -103,7 +103,7 @@ TEST_F(RoutingTest, EachPanelCommandRunsItsHandler)
             tick(2);
             sendCommand(command, QStringLiteral("ignored args"));
             if (command != u"pauserecord" && command != u"quitter") {
-                EXPECT_EQ(form->sweep.SweepPos, 0) << c.command << ": screens cleared";
+                EXPECT_EQ(form->simulation.sweep().SweepPos, 0) << c.command << ": screens cleared";
             }
         }
         c.check(*this);
@@ -117,38 +117,38 @@ TEST_F(RoutingTest, OtherTextsDoNothing)
              "Charger1", "Reset", "EffacerEcran", "showschema" }) {
         tick(2);
         sendCommand(QString::fromLatin1(text));
-        EXPECT_FALSE(form->unoci.Recording) << text;
-        EXPECT_EQ(form->sweep.SweepPos, 0) << text;
+        EXPECT_FALSE(form->simulation.unoci.Recording) << text;
+        EXPECT_EQ(form->simulation.sweep().SweepPos, 0) << text;
         EXPECT_TRUE(form->isVisible()) << text;
         EXPECT_FALSE(viewer->isVisible()) << text;
     }
     sendCommand(QStringLiteral("startrecord"), QStringLiteral("quitter aide"));
-    EXPECT_TRUE(form->unoci.Recording) << "args are never read";
+    EXPECT_TRUE(form->simulation.unoci.Recording) << "args are never read";
     EXPECT_TRUE(reporter.shown.empty());
 }
 
 TEST_F(RoutingTest, KeysRunTheirItemsWhileTheForearmHasTheFocus)
 {
     press(Qt::Key_Return);
-    EXPECT_TRUE(form->unoci.Recording);
+    EXPECT_TRUE(form->simulation.unoci.Recording);
     tick(3);
     press(Qt::Key_Space);
-    EXPECT_FALSE(form->unoci.Recording);
-    EXPECT_EQ(form->sweep.SweepPos, 24);
+    EXPECT_FALSE(form->simulation.unoci.Recording);
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 24);
     for (int i = 0; i < 5; ++i)
         press(Qt::Key_Space, Qt::NoModifier, true);
-    EXPECT_TRUE(form->unoci.Recording) << "every auto-repeated key-down toggles";
+    EXPECT_TRUE(form->simulation.unoci.Recording) << "every auto-repeated key-down toggles";
     press(Qt::Key_Escape);
-    EXPECT_FALSE(form->unoci.Recording);
+    EXPECT_FALSE(form->simulation.unoci.Recording);
     press(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(form->unoci.Recording) << "the keypad's Enter too";
+    EXPECT_TRUE(form->simulation.unoci.Recording) << "the keypad's Enter too";
 
     form->stop1Click(form.get());
     press(Qt::Key_Return, Qt::ShiftModifier);
     press(Qt::Key_Return, Qt::ControlModifier);
     press(Qt::Key_Return, Qt::AltModifier);
     press(Qt::Key_Space, Qt::ControlModifier);
-    EXPECT_FALSE(form->unoci.Recording) << "only bare keys";
+    EXPECT_FALSE(form->simulation.unoci.Recording) << "only bare keys";
 }
 
 TEST_F(RoutingTest, F1OpensTheHelpAndModifiedF1DoesNot)
@@ -172,9 +172,9 @@ TEST_F(RoutingTest, F5RefreshesTheScreensThoughNoMenuEntryShowsIt)
 TEST_F(RoutingTest, MenuItemsRunTheirHandlers)
 {
     form->menuBinding().action(u"Demarrer1")->trigger();
-    EXPECT_TRUE(form->unoci.Recording);
+    EXPECT_TRUE(form->simulation.unoci.Recording);
     form->menuBinding().action(u"Large1")->trigger();
-    EXPECT_EQ(form->unoci.SweepStep, 12);
+    EXPECT_EQ(form->simulation.unoci.SweepStep, 12);
     EXPECT_TRUE(form->menuBinding().action(u"Large1")->isChecked());
     EXPECT_FALSE(form->menuBinding().action(u"Normale1")->isChecked());
     form->menuBinding().action(u"blanc1")->trigger();

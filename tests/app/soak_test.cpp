@@ -74,6 +74,8 @@ TEST_F(AppTest, SoakAnHourOfRecording)
     form->Demarrer1Click(form.get());
     long residentAfterMinute = 0;
     std::size_t heapAfterMinute = 0;
+    std::size_t logTicksAfterMinute = 0;
+    std::uint64_t logPotentialsAfterMinute = 0;
     int wraps = 0;
     for (int i = 1; i <= kTicks; ++i) {
         if (i % 7 == 0)
@@ -82,14 +84,17 @@ TEST_F(AppTest, SoakAnHourOfRecording)
             setForearm("temperature", randomText(rng));
         if (i % 250 == 0)
             (form.get()->*controls[(i / 250) % std::size(controls)])(form.get());
-        const int before = form->sweep.SweepPos;
+        const int before = form->simulation.sweep().SweepPos;
         tick();
-        wraps += form->unoci.Recording && form->sweep.SweepPos < before && form->sweep.SweepPos == 0;
+        wraps += form->simulation.unoci.Recording && form->simulation.sweep().SweepPos < before
+            && form->simulation.sweep().SweepPos == 0;
         if (i % 100 == 0)
             QCoreApplication::processEvents();
         if (i == kMinute) {
             heapAfterMinute = heapInUse(*form);
             residentAfterMinute = residentKiB();
+            logTicksAfterMinute = form->recordingLog().size();
+            logPotentialsAfterMinute = form->recordingLog().potentialTotal();
         }
     }
     const std::size_t heapAfterHour = heapInUse(*form);
@@ -102,8 +107,17 @@ TEST_F(AppTest, SoakAnHourOfRecording)
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "memory figures under AddressSanitizer include its quarantine; its own leak check runs";
 #endif
-    // The slack covers what the movies' engine keeps between collections; a leak of two bytes a
-    // tick exceeds it.
-    EXPECT_LE(heapAfterHour, heapAfterMinute + 64 * 1024) << "heap in use after the hour";
-    EXPECT_LE(residentAfterHour, residentAfterMinute + 512) << "resident KiB after the hour";
+    // The recording log grows by design: a tick's record and its potentials, with the deques'
+    // block overhead. The slack covers what the movies' engine keeps between collections; a leak
+    // of two bytes a tick exceeds it.
+    const std::size_t logTicks = form->recordingLog().size() - logTicksAfterMinute;
+    const std::size_t logPotentials = form->recordingLog().potentialTotal() - logPotentialsAfterMinute;
+    const std::size_t logBytes
+        = logTicks * (sizeof(LoggedTick) + 4) + logPotentials * (sizeof(LoggedPotential) + 1);
+    std::fprintf(stderr, "the log kept %zu ticks and %zu potentials more: %zu bytes\n", logTicks,
+        logPotentials, logBytes);
+    EXPECT_GT(logTicks, 10000u);
+    EXPECT_LE(heapAfterHour, heapAfterMinute + logBytes + 64 * 1024) << "heap in use after the hour";
+    EXPECT_LE(residentAfterHour, residentAfterMinute + long(logBytes / 1024) + 512)
+        << "resident KiB after the hour";
 }

@@ -37,9 +37,9 @@ TEST_F(AppTest, TemperatureFollowsThePowerTickAfterTick)
     EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("62")) << "reached at the 28th tick";
     tick(20);
     EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("62")) << "and kept";
-    EXPECT_EQ(form->Power, 100);
-    EXPECT_EQ(form->Temperature, 62);
-    EXPECT_EQ(form->FiringRate, 31);
+    EXPECT_EQ(form->simulation.last().Power, 100);
+    EXPECT_EQ(form->simulation.last().Temperature, 62);
+    EXPECT_EQ(form->simulation.last().FiringRate, 31);
 }
 
 TEST_F(AppTest, OneTickFromWhateverTheMovieHolds)
@@ -100,7 +100,7 @@ TEST_F(AppTest, FiringRateFromTheCheckedFibreAndTheCurveEnds)
         setForearm("temperature", c.temperature);
         setForearm("puissance", QStringLiteral("58")); // target 44
         tick();
-        EXPECT_EQ(form->FiringRate, c.rate)
+        EXPECT_EQ(form->simulation.last().FiringRate, c.rate)
             << c.temperature.toStdString() << (c.somatosensory ? " fibreIa" : " fibreII");
     }
 }
@@ -114,7 +114,7 @@ TEST_F(AppTest, TickWithoutRecordingDrawsNothing)
     tick(5);
     EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("35"));
     EXPECT_EQ(form->ImageOscilloE.picture(), before);
-    EXPECT_EQ(form->sweep.SweepPos, 0);
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 0);
 }
 
 TEST_F(AppTest, ARepeatedPlayerFailureIsReportedOnce)
@@ -127,7 +127,7 @@ TEST_F(AppTest, ARepeatedPlayerFailureIsReportedOnce)
     tick(10);
     ASSERT_EQ(reporter.shown.size(), 1u);
     EXPECT_TRUE(reporter.shown[0].second.contains(QStringLiteral("puissance")));
-    EXPECT_EQ(form->Temperature, 33) << "what the tick did before the failure stays done";
+    EXPECT_EQ(form->simulation.ticks(), 0u) << "a tick that cannot read both texts is not run";
     EXPECT_EQ(forearmVariable("temperature"), QStringLiteral("33")) << "nothing written back";
 
     form->FlashXP->setMovie(dir.file(QStringLiteral("notemp.qml")));

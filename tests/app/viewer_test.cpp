@@ -136,22 +136,22 @@ TEST_F(ViewerTest, MainWindowTakesNoKeysButTicksGoOn)
 {
     form->Demarrer1Click(form.get());
     form->Timer1->start();
-    const auto ticksBefore = form->tickCount();
+    const auto ticksBefore = form->simulation.ticks();
     whileOpen([&] {
         for (int key : { Qt::Key_F1, Qt::Key_F5, Qt::Key_Return, Qt::Key_Space })
             keyInViewer(key);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
         QApplication::sendEvent(form->FlashXP, &down);
-        EXPECT_TRUE(form->unoci.Recording);
+        EXPECT_TRUE(form->simulation.unoci.Recording);
         QTest::qWait(450);
         EXPECT_TRUE(viewer->isVisible());
         keyInViewer(Qt::Key_Escape);
     });
     form->Obtenirdelaide1Click(form.get());
     form->Timer1->stop();
-    EXPECT_GE(form->tickCount() - ticksBefore, 3u) << "the tick goes on while the viewer is open";
-    EXPECT_GT(form->sweep.SweepPos, 0) << "the recording went on behind it";
-    EXPECT_TRUE(form->unoci.Recording);
+    EXPECT_GE(form->simulation.ticks() - ticksBefore, 3u) << "the tick goes on while the viewer is open";
+    EXPECT_GT(form->simulation.sweep().SweepPos, 0) << "the recording went on behind it";
+    EXPECT_TRUE(form->simulation.unoci.Recording);
 }
 
 TEST_F(ViewerTest, ClosingRunsNoActivation)
@@ -167,9 +167,9 @@ TEST_F(ViewerTest, ClosingRunsNoActivation)
     form->Obtenirdelaide1Click(form.get());
     EXPECT_EQ(form->FlashXP->movieRoot(), forearm);
     EXPECT_EQ(form->FlashMenu->movieRoot(), panel);
-    EXPECT_EQ(form->unoci.SweepStep, 12);
+    EXPECT_EQ(form->simulation.unoci.SweepStep, 12);
     EXPECT_TRUE(form->MainMenu1.checked(u"fibreIa"));
-    EXPECT_EQ(form->unoci.NociceptiveCurve[100], 50);
+    EXPECT_EQ(form->simulation.unoci.NociceptiveCurve[100], 50);
     EXPECT_EQ(form->focusWidget(), focus) << "the focus returns where it was";
     QTRY_COMPARE(QApplication::focusWidget(), focus);
 }

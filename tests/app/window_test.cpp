@@ -56,16 +56,16 @@ TEST_F(AppTest, ActivationLaysOutLoadsAndResets)
     }
 
     EXPECT_EQ(form->WorkDir, dir.path());
-    EXPECT_EQ(form->unoci.SweepStep, 8);
-    EXPECT_FALSE(form->unoci.Recording);
-    EXPECT_EQ(form->sweep.SweepPos, 0);
-    EXPECT_EQ(form->sweep.LastTempY, -1);
+    EXPECT_EQ(form->simulation.unoci.SweepStep, 8);
+    EXPECT_FALSE(form->simulation.unoci.Recording);
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 0);
+    EXPECT_EQ(form->simulation.sweep().LastTempY, -1);
     EXPECT_EQ(form->FlashMenu->movie(), dir.file(QStringLiteral("menu_panel2.qml")));
     EXPECT_EQ(form->FlashXP->movie(), dir.file(QStringLiteral("avantbras.qml")));
     EXPECT_TRUE(form->FlashMenu->movieRoot()->property("playing").toBool());
     EXPECT_TRUE(form->FlashXP->movieRoot()->property("playing").toBool());
-    EXPECT_EQ(form->unoci.NociceptiveCurve[100], 50);
-    EXPECT_EQ(form->unoci.SomatosensoryCurve[100], 0);
+    EXPECT_EQ(form->simulation.unoci.NociceptiveCurve[100], 50);
+    EXPECT_EQ(form->simulation.unoci.SomatosensoryCurve[100], 0);
 
     // The screens on the window are the pictures, pixel for pixel.
     const QImage shown = form->clientArea->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -84,8 +84,8 @@ TEST_F(AppTest, ActivationRunsOnce)
     QApplication::sendEvent(form.get(), &activate);
     form->ensureActivated();
     EXPECT_EQ(form->FlashXP->movieRoot(), forearm);
-    EXPECT_EQ(form->unoci.NociceptiveCurve[100], 50) << "the curves are read once";
-    EXPECT_TRUE(form->unoci.Recording);
+    EXPECT_EQ(form->simulation.unoci.NociceptiveCurve[100], 50) << "the curves are read once";
+    EXPECT_TRUE(form->simulation.unoci.Recording);
 }
 
 TEST_F(AppTest, CurveFailureAtStartUpGivesOneMessageAndTheRestIsInPlace)
@@ -98,7 +98,7 @@ TEST_F(AppTest, CurveFailureAtStartUpGivesOneMessageAndTheRestIsInPlace)
     EXPECT_EQ(reporter.shown[0].first, QStringLiteral("Nociception"));
     EXPECT_NE(form->FlashXP->movieRoot(), nullptr);
     EXPECT_TRUE(form->ImageOscilloE.hasPicture());
-    EXPECT_EQ(form->unoci.SomatosensoryCurve[0], 0) << "c2.crb is not read";
+    EXPECT_EQ(form->simulation.unoci.SomatosensoryCurve[0], 0) << "c2.crb is not read";
 }
 
 TEST_F(AppTest, AFolderWithoutMoviesStillComesUp)

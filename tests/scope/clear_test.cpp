@@ -1,5 +1,5 @@
+#include "model/rows.h"
 #include "scope/clear.h"
-#include "scope/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(Rows, GraticuleAndTimeMarkColumns)
     EXPECT_EQ(timeMarkColumns(70, 8), std::vector<int> { 0 });
 }
 
-TEST(Clear, ResetsTheSweepAndPaintsEachScheme)
+TEST(Clear, PaintsEachScheme)
 {
     struct Case {
         bool noir;
@@ -81,10 +81,7 @@ TEST(Clear, ResetsTheSweepAndPaintsEachScheme)
     };
     for (const auto &c : cases) {
         Screens s = laidOut(680, 124, 122);
-        SweepState sweep { 40, 77 };
-        clearScreens(s, sweep, { c.noir, false, true }, 8);
-        EXPECT_EQ(sweep.SweepPos, 0);
-        EXPECT_EQ(sweep.LastTempY, -1);
+        clearScreens(s, { c.noir ? ColourScheme::Black : ColourScheme::White, Fibre::Nociceptive }, 8);
         const Screen *screens[] = { &s.ImageOscilloE, &s.ImageOscilloT, &s.ImageOscilloN };
         const QRgb pens[] = { c.penE, c.penT, c.penN };
         for (int i = 0; i < 3; ++i) {
@@ -104,8 +101,7 @@ TEST(Clear, ResetsTheSweepAndPaintsEachScheme)
 TEST(Clear, GraticuleDotsOnTemperatureAndPowerOnly)
 {
     Screens s = laidOut(680, 124, 122);
-    SweepState sweep;
-    clearScreens(s, sweep, { true, false, true }, 8);
+    clearScreens(s, {}, 8);
     const int rows[] = { 93, 81, 69, 56, 44, 31 };
     for (const Screen *screen : { &s.ImageOscilloE, &s.ImageOscilloT }) {
         const QImage &img = screen->picture();
@@ -133,8 +129,7 @@ TEST(Clear, EveryTimebaseGetsItsMarks)
 {
     for (int step : { 4, 8, 12, 16 }) {
         Screens s = laidOut(680, 124, 122);
-        SweepState sweep;
-        clearScreens(s, sweep, { true, false, true }, step);
+        clearScreens(s, {}, step);
         const QImage &img = s.ImageOscilloN.picture();
         const std::vector<int> marks = timeMarkColumns(680, step);
         for (int x = 200; x < 680; ++x) {
@@ -148,8 +143,7 @@ TEST(Clear, EveryTimebaseGetsItsMarks)
 TEST(Clear, NarrowScreensGetNoGraticuleAndOneMark)
 {
     Screens s = laidOut(15, 124, 122);
-    SweepState sweep;
-    clearScreens(s, sweep, { true, false, true }, 8);
+    clearScreens(s, {}, 8);
     const QImage &img = s.ImageOscilloE.picture();
     // Only the mark at x = 0 and the labels' boxes may differ from the background: no dot at all.
     for (int x = 1; x < 15; ++x)
@@ -159,8 +153,7 @@ TEST(Clear, NarrowScreensGetNoGraticuleAndOneMark)
 TEST(Clear, LabelsDrawnLastOverTheGraticule)
 {
     Screens s = laidOut(680, 124, 122);
-    SweepState sweep;
-    clearScreens(s, sweep, { true, false, true }, 8);
+    clearScreens(s, {}, 8);
     // The time-scale label's box, from row H - 24, lies over the upper rows of the mark at x = 80.
     const QImage &img = s.ImageOscilloE.picture();
     bool covered = false;
@@ -172,14 +165,13 @@ TEST(Clear, LabelsDrawnLastOverTheGraticule)
 
 TEST(Clear, NerveScreenTitleFollowsTheFibre)
 {
-    auto titleArea = [](bool fibreIa, bool fibreII) {
+    auto titleArea = [](Fibre fibre) {
         Screens s = laidOut(680, 124, 122);
-        SweepState sweep;
-        clearScreens(s, sweep, { true, fibreIa, fibreII }, 8);
+        clearScreens(s, { ColourScheme::Black, fibre }, 8);
         return s.ImageOscilloN.picture().copy(0, 8, 680, 14);
     };
-    const QImage nociceptive = titleArea(false, true);
-    const QImage somatosensory = titleArea(true, false);
+    const QImage nociceptive = titleArea(Fibre::Nociceptive);
+    const QImage somatosensory = titleArea(Fibre::Somatosensory);
     EXPECT_NE(nociceptive, somatosensory);
 
     auto lastInk = [](const QImage &img) {

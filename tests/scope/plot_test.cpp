@@ -1,5 +1,5 @@
+#include "model/rows.h"
 #include "scope/plot.h"
-#include "scope/rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ using Pixels = std::set<std::pair<int, int>>;
 // Three screens as the 1024 × 768 layout puts them, cleared in the black scheme.
 struct Scope {
     Screens screens;
-    SweepState sweep;
+    Simulation simulation;
+    const SweepState &sweep = simulation.sweep();
     int step = 8;
     int clears = 0;
 
@@ -25,17 +26,25 @@ struct Scope {
         screens.ImageOscilloE.setBounds({ 1, 249, width, 124 });
         screens.ImageOscilloT.setBounds({ 1, 124, width, 124 });
         screens.ImageOscilloN.setBounds({ 1, 1, width, 122 });
+        simulation.setSweepGeometry(width, 124);
+        simulation.setSweepStep(step);
+        simulation.start();
+        simulation.clearSweep();
         clear();
         clears = 0;
     }
     void clear()
     {
         ++clears;
-        clearScreens(screens, sweep, { true, false, true }, step);
+        clearScreens(screens, {}, step);
     }
-    void tick(std::int32_t temperature, std::int32_t power, std::int32_t rate)
+    TickResult tick(std::int32_t temperature, std::int32_t power, std::int32_t rate)
     {
-        plotTick(screens, sweep, step, { temperature, power, rate }, [this] { clear(); });
+        const TickResult r = simulation.advance(temperature, power, rate);
+        if (r.wrapped)
+            clear();
+        plotTick(screens, r);
+        return r;
     }
 };
 
@@ -125,13 +134,14 @@ TEST(Plot, SpikeStrokesAtSweepPositionsMultipleOfTheSpacing)
     EXPECT_EQ(strokeColumns, (std::set<int> { 16, 20, 24 }));
 }
 
-TEST(Plot, SpacingOfAtLeastOnePixel)
+TEST(Plot, StrokesOfTheSecondTickAtTheTrueSpacing)
 {
     struct Case {
         std::int32_t rate;
-        int strokesPerTick;
+        int strokesPerTick; // columns 16 to 24, sweep positions 8 to 16
     };
-    const Case cases[] = { { 0, 0 }, { 30, 5 }, { 80, 9 }, { 81, 9 }, { 2147483647, 9 } };
+    // 30 per second on 80 pixels a second: strokes at positions 8, 11, 14 and 16.
+    const Case cases[] = { { 0, 0 }, { 30, 4 }, { 80, 9 }, { 81, 9 }, { 2147483647, 9 } };
     for (const auto &c : cases) {
         Scope s;
         s.tick(45, 50, c.rate);

@@ -22,7 +22,5 @@ inline constexpr std::int64_t kRowLimit = std::int64_t { 1 } << 30;
 
 [[nodiscard]] std::vector<int> graticuleColumns(int width);
 [[nodiscard]] std::vector<int> timeMarkColumns(int width, int sweepStep);
-// Pixels between two spikes, at least 1.
-[[nodiscard]] int spikeSpacing(int sweepStep, std::int32_t firingRate);
 
 } // namespace noci

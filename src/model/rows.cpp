@@ -1,4 +1,4 @@
-#include "scope/rows.h"
+#include "model/rows.h"
 
 #include "model/heating.h"
 
@@ -59,13 +59,6 @@ std::vector<int> timeMarkColumns(int width, int sweepStep)
     for (int b = 0; b <= n; ++b)
         xs.push_back(kTicksPerSecond * (b * sweepStep));
     return xs;
-}
-
-int spikeSpacing(int sweepStep, std::int32_t firingRate)
-{
-    if (firingRate <= 0)
-        return 0;
-    return std::max(1, (kTicksPerSecond * sweepStep) / firingRate);
 }
 
 } // namespace noci

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/recording.h"
+#include "model/spiketrain.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace noci {
+
+// Everything one tick computed, for the views that follow the simulation.
+struct TickResult {
+    std::uint64_t tick = 0; // 1 for the first tick since start-up
+    std::int32_t Temperature = 0; // °C, as written back to the forearm
+    std::int32_t Power = 0; // W
+    std::int32_t FiringRate = 0; // action potentials per second, never negative
+    Fibre fibre = Fibre::Nociceptive;
+    std::int32_t SweepStep = 0; // the timebase, pixels per tick
+    RecordingState state = RecordingState::Stopped;
+
+    // The rest is set only when the tick plotted (state Running).
+    bool plotted = false;
+    bool wrapped = false; // the sweep passed the right end: the screens are cleared first
+    bool moveOnly = false; // no earlier point on this sweep: the pens move, nothing is drawn
+    std::int32_t SweepPos = 0; // after the advance
+    std::int32_t column = 0; // picture column of this tick's point, SweepPos + 8
+    std::int32_t rowE = 0; // temperature row of this tick's point
+    std::uint32_t sweepNumber = 0; // counts clears since start-up, wraps included
+    std::uint32_t recordingNumber = 0; // counts recordings since start-up; a resume goes on with its own
+    std::uint64_t recordingTick = 0; // plotted ticks of this recording before this one
+    SpikeTrain spikes;
+};
+
+// The model part of the tick and the recording state it runs on, without any window: the two
+// curves, the recording switches, the sweep and the chosen fibre.
+class Simulation {
+public:
+    // The sweep wraps past width - 8; the temperature screen's height gives the trace's rows.
+    void setSweepGeometry(std::int32_t width, std::int32_t temperatureHeight);
+
+    // One tick from the forearm's two texts: heats, looks the rate up and, while recording,
+    // advances the sweep. The caller writes Temperature back and hands the result to its views.
+    TickResult tick(std::string_view temperatureText, std::string_view powerText);
+    // The same tick from values already computed: counts it and, while recording, sweeps.
+    TickResult advance(std::int32_t temperature, std::int32_t power, std::int32_t rate);
+
+    void start(); // Recording on, from a cleared sweep (the caller clears)
+    void stop(); // Recording off (the caller clears)
+    void togglePause();
+    // The sweep starts again at the left; a paused recording becomes idle.
+    void clearSweep();
+    void setSweepStep(std::int32_t step) { unoci.SweepStep = step; }
+    void setFibre(Fibre fibre) { m_fibre = fibre; }
+
+    [[nodiscard]] Fibre fibre() const { return m_fibre; }
+    [[nodiscard]] RecordingState state() const { return m_state; }
+    [[nodiscard]] bool recording() const { return unoci.Recording; }
+    [[nodiscard]] std::int32_t sweepStep() const { return unoci.SweepStep; }
+    [[nodiscard]] const SweepState &sweep() const { return m_sweep; }
+    [[nodiscard]] std::uint64_t ticks() const { return m_last.tick; }
+    [[nodiscard]] const TickResult &last() const { return m_last; }
+    [[nodiscard]] const ResponseCurve &curve(Fibre fibre) const
+    {
+        return fibre == Fibre::Somatosensory ? unoci.SomatosensoryCurve : unoci.NociceptiveCurve;
+    }
+
+    UnociGlobals unoci;
+
+private:
+    SweepState m_sweep;
+    Fibre m_fibre = Fibre::Nociceptive;
+    RecordingState m_state = RecordingState::Stopped;
+    std::int32_t m_width = 0;
+    std::int32_t m_heightE = 0;
+    std::uint32_t m_sweepNumber = 0;
+    std::uint32_t m_recordingNumber = 0;
+    std::uint64_t m_recordingTicks = 0;
+    bool m_strokeAtPoint = false; // the last drawn tick painted a stroke at its own point
+    TickResult m_last;
+};
+
+} // namespace noci
