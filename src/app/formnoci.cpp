@@ -1,5 +1,7 @@
 #include "app/formnoci.h"
 
+#include "app/mainmenutable.h"
+
 #include "model/heating.h"
 #include "model/layout.h"
 #include "model/wholenumber.h"
@@ -330,65 +332,20 @@ void TFormNoci::openViewer(const QString &movieFile)
 
 void TFormNoci::FlashMenuFSCommand(QObject *, const QString &command, const QString &)
 {
-    using Handler = void (TFormNoci::*)(QObject *);
-    struct Command {
-        QStringView text;
-        Handler handler;
-    };
-    static const std::array<Command, 12> commands { {
-        { u"fibreIa", &TFormNoci::fibreIaClick },
-        { u"fibreII", &TFormNoci::fibreIIClick },
-        { u"echelle1", &TFormNoci::Etroite1Click },
-        { u"echelle2", &TFormNoci::Normale1Click },
-        { u"echelle3", &TFormNoci::Large1Click },
-        { u"echelle4", &TFormNoci::tlarge1Click },
-        { u"stoprecord", &TFormNoci::stop1Click },
-        { u"startrecord", &TFormNoci::Demarrer1Click },
-        { u"pauserecord", &TFormNoci::Reprendrelenregistrement1Click },
-        { u"quitter", &TFormNoci::Quitter1Click },
-        { u"limites", &TFormNoci::limites1Click },
-        { u"aide", &TFormNoci::Obtenirdelaide1Click },
-    } };
-    for (const Command &c : commands) {
-        if (command == c.text)
-            (this->*c.handler)(this);
-    }
+    if (const MenuItem *item = menuItemForCommand(command))
+        item->handler(*this);
 }
 
 bool TFormNoci::runMenuItem(const QString &name)
 {
-    using Handler = void (TFormNoci::*)(QObject *);
-    struct Item {
-        QStringView name;
-        Handler handler;
-    };
-    static const std::array<Item, 18> items { {
-        { u"Charger1", &TFormNoci::Charger1Click },
-        { u"Quitter1", &TFormNoci::Quitter1Click },
-        { u"fibreIa", &TFormNoci::fibreIaClick },
-        { u"fibreII", &TFormNoci::fibreIIClick },
-        { u"Reset1", &TFormNoci::Reset1Click },
-        { u"EffacerEcran1", &TFormNoci::EffacerEcran1Click },
-        { u"blanc1", &TFormNoci::blanc1Click },
-        { u"noir1", &TFormNoci::noir1Click },
-        { u"tlarge1", &TFormNoci::tlarge1Click },
-        { u"Large1", &TFormNoci::Large1Click },
-        { u"Normale1", &TFormNoci::Normale1Click },
-        { u"Etroite1", &TFormNoci::Etroite1Click },
-        { u"Tampon1", &TFormNoci::Tampon1Click },
-        { u"Demarrer1", &TFormNoci::Demarrer1Click },
-        { u"stop1", &TFormNoci::stop1Click },
-        { u"Reprendrelenregistrement1", &TFormNoci::Reprendrelenregistrement1Click },
-        { u"Obtenirdelaide1", &TFormNoci::Obtenirdelaide1Click },
-        { u"limites1", &TFormNoci::limites1Click },
-    } };
-    for (const Item &item : items) {
-        if (name == item.name) {
-            guarded([&] { (this->*item.handler)(this); });
-            return true;
-        }
-    }
-    return false;
+    const auto index = MainMenu1.indexOf(name);
+    if (index < 0)
+        return false;
+    const MenuItem &item = MainMenu1.table()[static_cast<std::size_t>(index)];
+    if (!item.handler)
+        return false;
+    guarded([&] { item.handler(*this); });
+    return true;
 }
 
 } // namespace noci

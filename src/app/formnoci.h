@@ -83,7 +83,6 @@ public:
     void unsubscribe(TickView *view);
     const RecordingLog &recordingLog() const { return m_logView.log; }
 
-    MenuBinding &menuBinding() { return *m_menuBinding; }
     // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
     void runTick();
 

@@ -2,6 +2,7 @@
 
 #include <QKeyCombination>
 #include <QString>
+#include <QWidget>
 
 #include <cstddef>
 #include <functional>
@@ -11,19 +12,22 @@
 namespace noci {
 
 // One item of a menu table, listed depth first in menu order; depth 0 is the menu bar.
-struct MenuItemSpec {
-    const char *name;
+struct MenuItem {
+    const char *name = nullptr;
     QString caption;
-    int depth;
-    bool shown;
-    bool radio;
-    int group;
-    bool checked;
-    QKeyCombination shortcut; // Qt::Key_unknown: none
+    int depth = 0;
+    bool shown = true;
+    bool radio = false;
+    int group = 0;
+    bool checked = false;
+    QKeyCombination shortcut { Qt::Key_unknown }; // Qt::Key_unknown: none
+    // What choosing the item runs, on the window that owns the menu; none for a submenu.
+    void (*handler)(QWidget &window) = nullptr;
+    // The command panel's command that runs the same handler, if any.
+    const char16_t *command = nullptr;
 };
 
-[[nodiscard]] std::span<const MenuItemSpec> mainMenuTable();
-[[nodiscard]] std::span<const MenuItemSpec> viewerMenuTable();
+[[nodiscard]] std::span<const MenuItem> viewerMenuTable();
 
 // The name shown after a caption for a shortcut key.
 [[nodiscard]] QString shortcutKeyName(QKeyCombination key);
@@ -35,9 +39,9 @@ struct MenuItemSpec {
 // The check marks of a menu, with the radio rule.
 class MenuState {
 public:
-    explicit MenuState(std::span<const MenuItemSpec> table);
+    explicit MenuState(std::span<const MenuItem> table);
 
-    std::span<const MenuItemSpec> table() const { return m_table; }
+    std::span<const MenuItem> table() const { return m_table; }
     [[nodiscard]] std::ptrdiff_t indexOf(QStringView name) const; // -1 when absent
     [[nodiscard]] bool checked(QStringView name) const;
     [[nodiscard]] bool checkedAt(std::size_t index) const { return m_checked[index]; }
@@ -51,7 +55,7 @@ public:
 private:
     [[nodiscard]] std::ptrdiff_t parentOf(std::size_t index) const;
 
-    std::span<const MenuItemSpec> m_table;
+    std::span<const MenuItem> m_table;
     std::vector<bool> m_checked;
 };
 

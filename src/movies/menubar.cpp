@@ -17,7 +17,7 @@ MenuBinding::MenuBinding(QMenuBar *bar, MenuState &state, Trigger trigger)
     std::map<std::pair<std::ptrdiff_t, int>, QActionGroup *> radioGroups;
 
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const MenuItemSpec &item = table[i];
+        const MenuItem &item = table[i];
         for (auto p = static_cast<std::ptrdiff_t>(i) - 1; p >= 0; --p) {
             if (table[static_cast<std::size_t>(p)].depth < item.depth) {
                 parents[i] = p;

@@ -1,6 +1,8 @@
 #include "fixture.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenuBar>
 #include <QTest>
 
 AppTest::AppTest()
@@ -62,4 +64,11 @@ void AppTest::sendCommand(const QString &command, const QString &args)
 {
     QMetaObject::invokeMethod(
         form->FlashMenu->movieRoot(), "send", Q_ARG(QVariant, command), Q_ARG(QVariant, args));
+}
+
+QAction *AppTest::action(const char *item) const
+{
+    QAction *found = form->menuBar()->findChild<QAction *>(QString::fromLatin1(item));
+    EXPECT_NE(found, nullptr) << item;
+    return found;
 }

@@ -44,6 +44,8 @@ struct AppTest : ::testing::Test {
     QString forearmVariable(const char *name) const;
     void setForearm(const char *name, const QString &value);
     void sendCommand(const QString &command, const QString &args = {});
+    // The main menu's action for an item, found as a user's tool would, by its object name.
+    QAction *action(const char *item) const;
 };
 
 QByteArray curveText(int (*value)(int));

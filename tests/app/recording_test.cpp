@@ -102,7 +102,7 @@ TEST_F(RecordingTest, TimebasesSetTheStepAndMoveTheMark)
         for (const char *item : { "tlarge1", "Large1", "Normale1", "Etroite1" })
             marks += form->MainMenu1.checked(QString::fromLatin1(item));
         EXPECT_EQ(marks, 1);
-        EXPECT_TRUE(form->menuBinding().action(QString::fromLatin1(c.item))->isChecked())
+        EXPECT_TRUE(action(c.item)->isChecked())
             << "the menu shows it";
         tick();
         EXPECT_EQ(form->simulation.sweep().SweepPos, c.step) << "the recording goes on from the left";

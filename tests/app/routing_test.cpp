@@ -159,7 +159,7 @@ TEST_F(RoutingTest, F1OpensTheHelpAndModifiedF1DoesNot)
 
 TEST_F(RoutingTest, F5RefreshesTheScreensThoughNoMenuEntryShowsIt)
 {
-    ASSERT_FALSE(form->menuBinding().action(u"Tampon1")->isVisible());
+    ASSERT_FALSE(action("Tampon1")->isVisible());
     PaintCounter counter;
     form->clientArea->installEventFilter(&counter);
     press(Qt::Key_F5);
@@ -171,20 +171,20 @@ TEST_F(RoutingTest, F5RefreshesTheScreensThoughNoMenuEntryShowsIt)
 
 TEST_F(RoutingTest, MenuItemsRunTheirHandlers)
 {
-    form->menuBinding().action(u"Demarrer1")->trigger();
+    action("Demarrer1")->trigger();
     EXPECT_TRUE(form->simulation.unoci.Recording);
-    form->menuBinding().action(u"Large1")->trigger();
+    action("Large1")->trigger();
     EXPECT_EQ(form->simulation.unoci.SweepStep, 12);
-    EXPECT_TRUE(form->menuBinding().action(u"Large1")->isChecked());
-    EXPECT_FALSE(form->menuBinding().action(u"Normale1")->isChecked());
-    form->menuBinding().action(u"blanc1")->trigger();
+    EXPECT_TRUE(action("Large1")->isChecked());
+    EXPECT_FALSE(action("Normale1")->isChecked());
+    action("blanc1")->trigger();
     EXPECT_FALSE(form->MainMenu1.checked(u"noir1"));
-    form->menuBinding().action(u"noir1")->trigger();
-    EXPECT_TRUE(form->menuBinding().action(u"noir1")->isChecked());
-    EXPECT_FALSE(form->menuBinding().action(u"blanc1")->isChecked());
+    action("noir1")->trigger();
+    EXPECT_TRUE(action("noir1")->isChecked());
+    EXPECT_FALSE(action("blanc1")->isChecked());
     EXPECT_TRUE(viewerMovieAfter([&] {
-        form->menuBinding().action(u"limites1")->trigger();
+        action("limites1")->trigger();
     }).endsWith(u"/limites.qml"));
-    form->menuBinding().action(u"Quitter1")->trigger();
+    action("Quitter1")->trigger();
     EXPECT_FALSE(form->isVisible());
 }

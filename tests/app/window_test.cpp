@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "app/mainmenutable.h"
 #include "model/layout.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "movies/mainmenu.h"
+#include "app/mainmenutable.h"
 #include "movies/menubar.h"
 #include "movies/movieplayer.h"
 #include "movies/shortcuts.h"

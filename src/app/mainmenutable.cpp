@@ -1,0 +1,156 @@
+#include "app/mainmenutable.h"
+
+#include "app/formnoci.h"
+
+#include <array>
+
+namespace noci {
+namespace {
+
+using Handler = void (TFormNoci::*)(QObject *);
+
+template <Handler H> void run(QWidget &window)
+{
+    auto &form = static_cast<TFormNoci &>(window);
+    (form.*H)(&form);
+}
+
+const QKeyCombination kReturn { Qt::Key_Return };
+const QKeyCombination kEscape { Qt::Key_Escape };
+const QKeyCombination kSpace { Qt::Key_Space };
+const QKeyCombination kF1 { Qt::Key_F1 };
+const QKeyCombination kF5 { Qt::Key_F5 };
+
+// Depth first in menu order; the hidden items keep their shortcuts.
+const std::array kItems {
+    MenuItem { .name = "Fichier1", .caption = QStringLiteral("&Fichier") },
+    MenuItem { .name = "Charger1",
+        .caption = QStringLiteral("Charger"),
+        .depth = 1,
+        .shown = false,
+        .handler = run<&TFormNoci::Charger1Click> },
+    MenuItem { .name = "Quitter1",
+        .caption = QStringLiteral("&Quitter"),
+        .depth = 1,
+        .handler = run<&TFormNoci::Quitter1Click>,
+        .command = u"quitter" },
+    MenuItem { .name = "Dispositif1", .caption = QStringLiteral("Dispositif"), .shown = false },
+    MenuItem { .name = "Microlectrodes1", .caption = QStringLiteral("Microélectrodes"), .depth = 1 },
+    MenuItem { .name = "fibreIa",
+        .caption = QStringLiteral("placées sur une fibre somesthésique"),
+        .depth = 2,
+        .radio = true,
+        .handler = run<&TFormNoci::fibreIaClick>,
+        .command = u"fibreIa" },
+    MenuItem { .name = "fibreII",
+        .caption = QStringLiteral("placées sur une fibre nociceptive"),
+        .depth = 2,
+        .radio = true,
+        .checked = true,
+        .handler = run<&TFormNoci::fibreIIClick>,
+        .command = u"fibreII" },
+    MenuItem { .name = "Ecran1", .caption = QStringLiteral("Ecran") },
+    MenuItem { .name = "Reset1",
+        .caption = QStringLiteral("Reset"),
+        .depth = 1,
+        .shown = false,
+        .handler = run<&TFormNoci::Reset1Click> },
+    MenuItem { .name = "EffacerEcran1",
+        .caption = QStringLiteral("EffacerEcran"),
+        .depth = 1,
+        .shown = false,
+        .handler = run<&TFormNoci::EffacerEcran1Click> },
+    MenuItem { .name = "Fonddelcran1", .caption = QStringLiteral("Couleur de l'écran"), .depth = 1 },
+    MenuItem { .name = "blanc1",
+        .caption = QStringLiteral("blanc"),
+        .depth = 2,
+        .group = 1,
+        .handler = run<&TFormNoci::blanc1Click> },
+    MenuItem { .name = "noir1",
+        .caption = QStringLiteral("noir"),
+        .depth = 2,
+        .group = 1,
+        .checked = true,
+        .handler = run<&TFormNoci::noir1Click> },
+    MenuItem { .name = "Echelletemporelle1", .caption = QStringLiteral("Echelle temporelle"), .depth = 1 },
+    MenuItem { .name = "tlarge1",
+        .caption = QStringLiteral("Très large"),
+        .depth = 2,
+        .radio = true,
+        .handler = run<&TFormNoci::tlarge1Click>,
+        .command = u"echelle4" },
+    MenuItem { .name = "Large1",
+        .caption = QStringLiteral("Large"),
+        .depth = 2,
+        .radio = true,
+        .handler = run<&TFormNoci::Large1Click>,
+        .command = u"echelle3" },
+    MenuItem { .name = "Normale1",
+        .caption = QStringLiteral("Normale"),
+        .depth = 2,
+        .radio = true,
+        .checked = true,
+        .handler = run<&TFormNoci::Normale1Click>,
+        .command = u"echelle2" },
+    MenuItem { .name = "Etroite1",
+        .caption = QStringLiteral("Etroite"),
+        .depth = 2,
+        .radio = true,
+        .handler = run<&TFormNoci::Etroite1Click>,
+        .command = u"echelle1" },
+    MenuItem { .name = "Tampon1",
+        .caption = QStringLiteral("Tampon"),
+        .depth = 1,
+        .shown = false,
+        .shortcut = kF5,
+        .handler = run<&TFormNoci::Tampon1Click> },
+    MenuItem { .name = "Demarrer1",
+        .caption = QStringLiteral("Demarrer l'enregistrement"),
+        .depth = 1,
+        .shortcut = kReturn,
+        .handler = run<&TFormNoci::Demarrer1Click>,
+        .command = u"startrecord" },
+    MenuItem { .name = "stop1",
+        .caption = QStringLiteral("Arrêter l'enregistrement"),
+        .depth = 1,
+        .shortcut = kEscape,
+        .handler = run<&TFormNoci::stop1Click>,
+        .command = u"stoprecord" },
+    MenuItem { .name = "Reprendrelenregistrement1",
+        .caption = QStringLiteral("Pause / Reprendre"),
+        .depth = 1,
+        .shortcut = kSpace,
+        .handler = run<&TFormNoci::Reprendrelenregistrement1Click>,
+        .command = u"pauserecord" },
+    MenuItem { .name = "Aide1", .caption = QStringLiteral("&Aide") },
+    MenuItem { .name = "Obtenirdelaide1",
+        .caption = QStringLiteral("Obtenir de l'aide"),
+        .depth = 1,
+        .shortcut = kF1,
+        .handler = run<&TFormNoci::Obtenirdelaide1Click>,
+        .command = u"aide" },
+    MenuItem { .name = "Ensavoirplus1", .caption = QStringLiteral("En savoir plus"), .depth = 1 },
+    MenuItem { .name = "limites1",
+        .caption = QStringLiteral("limites de ce modèle"),
+        .depth = 2,
+        .handler = run<&TFormNoci::limites1Click>,
+        .command = u"limites" },
+};
+
+} // namespace
+
+std::span<const MenuItem> mainMenuTable()
+{
+    return kItems;
+}
+
+const MenuItem *menuItemForCommand(QStringView command)
+{
+    for (const MenuItem &item : kItems) {
+        if (item.command && command == QStringView(item.command))
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace noci
