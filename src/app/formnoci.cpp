@@ -21,6 +21,7 @@
 
 #include <array>
 #include <string_view>
+#include <typeinfo>
 
 namespace noci {
 namespace {
@@ -41,6 +42,18 @@ MoviePlayer *makePlayer(const QString &name, QFrame *panel)
     auto *player = new MoviePlayer(name, panel);
     panel->layout()->addWidget(player);
     return player;
+}
+
+// The type of an escaped error, as the name of its most derived class.
+std::string failureKind(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return typeid(e).name();
+    } catch (...) {
+        return {};
+    }
 }
 
 void place(QWidget *widget, const Rect &r)
@@ -166,24 +179,31 @@ void TFormNoci::runTick()
 {
     try {
         Timer1Timer(this);
-        m_tickError.reset();
+        m_tickFailure.reset();
     } catch (...) {
         // A failure that repeats at every tick is shown once, not ten times a second, and not
-        // over another message still open: then a later tick shows it.
-        const QString text = errorText(std::current_exception());
-        if (m_tickError != text && !errorBeingShown()) {
-            m_tickError = text;
-            reportEscapedError(text);
+        // over another message still open: then a later tick shows it. It repeats when it is
+        // of the same kind at the same step, whatever its text (which may hold a value).
+        const std::exception_ptr error = std::current_exception();
+        const TickFailure failure { m_tickStep, failureKind(error) };
+        if (m_tickFailure != failure && !errorBeingShown()) {
+            m_tickFailure = failure;
+            reportEscapedError(errorText(error));
         }
     }
 }
 
 void TFormNoci::Timer1Timer(QObject *)
 {
+    m_tickStep = TickStep::ReadTemperature;
     const std::string temperature = FlashXP->GetVariable(QStringLiteral("temperature")).toStdString();
+    m_tickStep = TickStep::ReadPower;
     const std::string power = FlashXP->GetVariable(QStringLiteral("puissance")).toStdString();
+    m_tickStep = TickStep::Model;
     const TickResult tick = simulation.tick(temperature, power);
+    m_tickStep = TickStep::WriteTemperature;
     FlashXP->SetVariable(QStringLiteral("temperature"), QString::number(tick.Temperature));
+    m_tickStep = TickStep::Views;
     for (TickView *view : m_views)
         view->onTick(tick);
 }

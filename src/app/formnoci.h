@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace noci {
@@ -103,7 +104,15 @@ private:
     std::unique_ptr<MenuBinding> m_menuBinding;
     ShortcutDispatcher *m_shortcuts = nullptr;
     bool m_activated = false;
-    std::optional<QString> m_tickError;
+    // Where the tick stands, to tell a failure that repeats from a new one.
+    enum class TickStep { ReadTemperature, ReadPower, Model, WriteTemperature, Views };
+    struct TickFailure {
+        TickStep step;
+        std::string kind;
+        bool operator==(const TickFailure &) const = default;
+    };
+    TickStep m_tickStep = TickStep::ReadTemperature;
+    std::optional<TickFailure> m_tickFailure;
     PlotView m_plotView;
     RecordingLogView m_logView;
     std::vector<TickView *> m_views;

@@ -13,6 +13,14 @@ Item {
     property string temperature: "33"
 })";
 
+// A forearm that refuses the temperature written back, which follows the power read.
+constexpr const char *kRefusingQml = R"(import QtQuick
+Item {
+    width: 400; height: 200
+    property string puissance: "0"
+    readonly property string temperature: puissance
+})";
+
 constexpr const char *kNoTemperatureQml = R"(import QtQuick
 Item {
     width: 400; height: 200
@@ -139,6 +147,27 @@ TEST_F(AppTest, ARepeatedPlayerFailureIsReportedOnce)
     form->FlashXP->setMovie(dir.file(QStringLiteral("notemp.qml")));
     tick(3);
     EXPECT_EQ(reporter.shown.size(), 3u) << "shown again after a tick has succeeded";
+}
+
+TEST_F(AppTest, AFailureWhoseTextChangesAtEveryTickIsStillReportedOnce)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("refusing.qml"), kRefusingQml);
+    start();
+    form->FlashXP->setMovie(dir.file(QStringLiteral("refusing.qml")));
+    for (int watts = 10; watts < 60; ++watts) {
+        setForearm("puissance", QString::number(watts));
+        tick();
+    }
+    ASSERT_EQ(reporter.shown.size(), 1u) << reporter.texts().join(u'|').toStdString();
+    EXPECT_TRUE(reporter.shown[0].second.contains(QStringLiteral("temperature")));
+
+    form->FlashXP->setMovie(dir.file(QStringLiteral("avantbras.qml")));
+    tick();
+    form->FlashXP->setMovie(dir.file(QStringLiteral("refusing.qml")));
+    setForearm("puissance", QStringLiteral("70"));
+    tick();
+    EXPECT_EQ(reporter.shown.size(), 2u) << "shown again after a tick has succeeded";
 }
 
 TEST_F(AppTest, ATickFailureWaitsForTheOpenMessageToClose)
