@@ -544,7 +544,7 @@ Item {
         Accessible.focusable: true
         Accessible.onIncreaseAction: root.setWatts(root.watts + 1)
         Accessible.onDecreaseAction: root.setWatts(root.watts - 1)
-        FocusRing { radius: 14 }
+        FocusRing { radius: 12; anchors.margins: -2 }
 
         Rectangle {
             x: slider.knob / 2 - 5; y: slider.height / 2 - 6
