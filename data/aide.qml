@@ -12,171 +12,218 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
-    Rectangle {
-        width: parent.width; height: 70
-        color: "#1f3b57"
-        Text {
-            x: 40; anchors.verticalCenter: parent.verticalCenter
-            text: "Aide : mode d'emploi du modèle"
-            font.pixelSize: 28; font.bold: true; color: "#ffffff"
-        }
+    TitleBand {
+        id: band
+        title: "Aide\u00a0: mode d'emploi du modèle"
     }
 
-    Column {
-        x: 40; y: 84; width: 920
-        spacing: 8
-        Text {
-            text: "Ce que montre le modèle"
-            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
-        }
-        Text {
+    // Everything between the title band and the bottom bar, block under block: a longer text
+    // pushes the blocks below it down, and the whole is made smaller when it would not fit.
+    Item {
+        id: page
+        x: 40; y: band.height + 12
+        width: 920
+        height: flow.height
+        readonly property real room: bar.y - 12 - y
+        scale: Math.min(1, room / Math.max(1, flow.height))
+        transformOrigin: Item.Top
+
+        Column {
+            id: flow
             width: parent.width
-            font.pixelSize: 17
-            lineHeight: 1.2
-            wrapMode: Text.WordWrap
-            color: "#1d2733"
-            textFormat: Text.PlainText
-            text: "Une thermode chauffe la peau de la paume de la main. Une microélectrode, placée dans "
-                + "le nerf médian au poignet, enregistre les messages d'une seule fibre nerveuse de cette "
-                + "peau\u00a0: une fibre nociceptive, qui signale une chaleur dangereuse, ou une fibre "
-                + "somesthésique, qui signale une chaleur agréable. Ces messages sont des potentiels "
-                + "d'action\u00a0: ils partent de la peau chauffée et remontent le nerf vers la moelle "
-                + "épinière. Plus la fibre est stimulée, plus ils sont nombreux et rapprochés."
-        }
-    }
+            spacing: 16
 
-    Column {
-        id: steps
-        x: 40; y: 256; width: 530
-        spacing: 7
-        Text {
-            text: "Pas à pas"
-            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
-        }
-        Repeater {
-            model: [
-                "Choisissez la fibre\u00a0: «\u00a0fibre\u00a0nociceptive\u00a0» ou «\u00a0fibre\u00a0somesthésique\u00a0».",
-                "Démarrez l'enregistrement\u00a0: «\u00a0Démarrer\u00a0».",
-                "Chauffez la peau\u00a0: réglez la puissance avec le curseur ou les boutons − et +.",
-                "Lisez les trois écrans\u00a0: température de la peau, puissance de chauffage, "
-                    + "potentiels d'action.",
-                "Faites une pause pour observer\u00a0: «\u00a0Pause / Reprendre\u00a0».",
-                "Changez l'échelle temporelle\u00a0: Étroite, Normale, Large ou Très large.",
-                "Arrêtez l'enregistrement\u00a0: «\u00a0Arrêter\u00a0»."
-            ]
-            Item {
-                width: steps.width
-                height: Math.max(30, line.height)
-                Rectangle {
-                    width: 28; height: 28; radius: 14
-                    color: root.accent
-                    Text {
-                        anchors.centerIn: parent
-                        text: String(index + 1)
-                        font.pixelSize: 16; font.bold: true; color: "#ffffff"
-                    }
+            Column {
+                width: parent.width
+                spacing: 8
+                Text {
+                    text: "Ce que montre le modèle"
+                    font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
                 }
                 Text {
-                    id: line
-                    x: 40; y: 2; width: parent.width - 40
-                    font.pixelSize: 17
-                    lineHeight: 1.2
+                    width: parent.width
+                    font.pixelSize: 16
+                    lineHeight: 1.15
                     wrapMode: Text.WordWrap
                     color: "#1d2733"
                     textFormat: Text.PlainText
-                    text: modelData
+                    text: "Une thermode chauffe la peau de la paume, près de la base du majeur. Une "
+                    + "microélectrode, placée dans le nerf médian au poignet, enregistre les messages "
+                    + "d'une seule fibre nerveuse de cette peau\u00a0: une fibre nociceptive, qui signale "
+                    + "une chaleur dangereuse, ou une fibre somesthésique, qui signale une chaleur non "
+                    + "douloureuse. Ces messages sont des potentiels d'action\u00a0: ils partent de la peau "
+                    + "chauffée et remontent le nerf vers la moelle épinière. Plus la fibre est stimulée, "
+                    + "plus ils sont nombreux et rapprochés."
+
                 }
             }
-        }
-    }
 
-    Column {
-        id: keys
-        x: 610; y: 256; width: 350
-        spacing: 8
-        Text {
-            text: "Les touches du clavier"
-            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
-        }
-        Repeater {
-            model: [
-                { key: "Entrée", action: "démarrer" },
-                { key: "Espace", action: "pause / reprendre" },
-                { key: "Échap", action: "arrêter" },
-                { key: "F1", action: "aide" },
-                { key: "F5", action: "rafraîchir les écrans" }
-            ]
-            // a key cap, then what the key does
-            Item {
-                width: keys.width
-                height: 38
-                Rectangle {
-                    id: cap
-                    width: 92; height: 34
-                    anchors.verticalCenter: parent.verticalCenter
-                    radius: 6
-                    color: "#ffffff"
-                    border.color: "#8494a5"; border.width: 1
-                    Rectangle {
-                        x: 0; y: parent.height - 4; width: parent.width; height: 4; radius: 2
-                        color: "#c3ccd6"
-                    }
+            Row {
+                width: parent.width
+                spacing: 40
+
+                Column {
+                    id: steps
+                    width: 530
+                    spacing: 5
                     Text {
-                        anchors.centerIn: parent
-                        anchors.verticalCenterOffset: -1
-                        text: modelData.key
-                        font.pixelSize: 16; font.bold: true; color: "#1d2733"
+                        text: "Pas à pas"
+                        font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
+                    }
+                    Repeater {
+                        model: [
+                            "Choisissez la fibre\u00a0: «\u00a0fibre\u00a0nociceptive\u00a0» ou «\u00a0fibre\u00a0somesthésique\u00a0».",
+                            "Démarrez l'enregistrement\u00a0: «\u00a0Démarrer\u00a0».",
+                            "Chauffez la peau\u00a0: réglez la puissance avec le curseur ou les boutons − et +.",
+                            "Lisez les trois écrans\u00a0: température de la peau, puissance de chauffage, "
+                                + "potentiels d'action.",
+                            "Faites une pause pour observer\u00a0: «\u00a0Pause / Reprendre\u00a0».",
+                            "Changez l'échelle temporelle\u00a0: Étroite, Normale, Large ou Très large.",
+                            "Arrêtez l'enregistrement\u00a0: «\u00a0Arrêter\u00a0»."
+                        ]
+                        Item {
+                            width: steps.width
+                            height: Math.max(30, line.height)
+                            Rectangle {
+                                width: 28; height: 28; radius: 14
+                                color: root.accent
+                                Text {
+                                    anchors.centerIn: parent
+                                    text: String(index + 1)
+                                    font.pixelSize: 16; font.bold: true; color: "#ffffff"
+                                }
+                            }
+                            Text {
+                                font.pixelSize: 16
+                                lineHeight: 1.15
+                                wrapMode: Text.WordWrap
+                                color: "#1d2733"
+                                textFormat: Text.PlainText
+                                id: line
+                                x: 40; y: 2; width: parent.width - 40
+                                text: modelData
+                            }
+                        }
+                    }
+                    Item { width: 1; height: 10 }
+                    Column {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: "La fibre nociceptive enregistrée"
+                            font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
+                        }
+                        Text {
+                            width: parent.width
+                            font.pixelSize: 16
+                            lineHeight: 1.15
+                            wrapMode: Text.WordWrap
+                            color: "#1d2733"
+                            textFormat: Text.PlainText
+                            text: "C'est une fibre C\u00a0: fine, sans myéline, lente (environ 1\u00a0m/s), elle "
+                                + "porte la seconde douleur, sourde et brûlante. Les fibres Aδ, entourées de "
+                                + "myéline, plus rapides (5 à 30\u00a0m/s), portent la première douleur, brève "
+                                + "et précise."
+
+                        }
                     }
                 }
-                Text {
-                    anchors.left: cap.right; anchors.leftMargin: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.action
-                    font.pixelSize: 17; color: "#1d2733"
+
+                Column {
+                    id: keys
+                    width: 350
+                    spacing: 2
+                    Text {
+                        text: "Les touches du clavier"
+                        font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
+                    }
+                    Repeater {
+                        model: [
+                            { key: "Entrée", action: "démarrer" },
+                            { key: "Espace", action: "pause / reprendre" },
+                            { key: "Échap", action: "arrêter" },
+                            { key: "F1", action: "aide" },
+                            { key: "F5", action: "rafraîchir les écrans" },
+                            { key: "Tab", action: "bouton suivant" },
+                            { key: "Maj+Tab", action: "bouton précédent" },
+                            { key: "+", action: "appuyer sur le bouton entouré" },
+                            { key: "↑ ↓", action: "puissance ±1\u00a0W" },
+                            { key: "Pg↑ Pg↓", action: "puissance ±10\u00a0W" }
+                        ]
+                        // a key cap, then what the key does
+                        Item {
+                            width: keys.width
+                            height: Math.max(32, what.height)
+                            Rectangle {
+                                id: cap
+                                width: 92; height: 28
+                                anchors.verticalCenter: parent.verticalCenter
+                                radius: 6
+                                color: "#ffffff"
+                                border.color: "#8494a5"; border.width: 1
+                                Rectangle {
+                                    x: 0; y: parent.height - 4; width: parent.width; height: 4; radius: 2
+                                    color: "#c3ccd6"
+                                }
+                                Text {
+                                    anchors.centerIn: parent
+                                    anchors.verticalCenterOffset: -1
+                                    text: modelData.key
+                                    font.pixelSize: 16; font.bold: true; color: "#1d2733"
+                                }
+                            }
+                            Text {
+                                font.pixelSize: 16
+                                wrapMode: Text.WordWrap
+                                color: "#1d2733"
+                                textFormat: Text.PlainText
+                                id: what
+                                anchors.left: cap.right; anchors.leftMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: keys.width - cap.width - 16
+                                text: modelData.action
+                            }
+                        }
+                    }
+                    Item { width: 1; height: 10 }
+                    Column {
+                        width: parent.width
+                        spacing: 8
+                        Text {
+                            text: "La couleur des écrans"
+                            font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
+                        }
+                        Text {
+                            width: parent.width
+                            font.pixelSize: 16
+                            lineHeight: 1.15
+                            wrapMode: Text.WordWrap
+                            color: "#1d2733"
+                            textFormat: Text.PlainText
+                            text: "Dans le menu «\u00a0Ecran\u00a0», choisissez «\u00a0Couleur de l'écran\u00a0»\u00a0: "
+                            + "blanc ou noir."
+
+                        }
+                    }
                 }
             }
-        }
-        Item { width: 1; height: 14 }
-        Text {
-            text: "La couleur des écrans"
-            font.pixelSize: 21; font.bold: true; color: "#2a4d6e"
-        }
-        Text {
-            width: parent.width
-            font.pixelSize: 17
-            lineHeight: 1.2
-            wrapMode: Text.WordWrap
-            color: "#1d2733"
-            textFormat: Text.PlainText
-            text: "Dans le menu «\u00a0Ecran\u00a0», choisissez «\u00a0Couleur de l'écran\u00a0»\u00a0: blanc ou noir."
+
         }
     }
 
-    Rectangle {
-        x: 40; y: 644; width: 920; height: 1
-        color: "#cfc9bd"
-    }
-    Rectangle {
-        objectName: "btnRetour"
-        x: 960 - width; y: 658
-        width: Math.max(160, caption.implicitWidth + 48)
-        height: 50
-        radius: 10
-        color: area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f"
-        border.color: "#24587f"; border.width: 1
-        Text {
-            id: caption
-            anchors.centerIn: parent
-            anchors.verticalCenterOffset: area.pressed ? 2 : 0
-            text: "Retour"
-            font.pixelSize: 18; font.bold: true; color: "#ffffff"
+    Item {
+        id: bar
+        x: 40; y: 652; width: 920; height: 68
+        Rectangle {
+            width: parent.width; height: 1
+            color: "#cfc9bd"
         }
-        MouseArea {
-            id: area
-            anchors.fill: parent
-            hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
-            onClicked: root.fsCommand("quitter", "")
+        NociButton {
+            objectName: "btnRetour"
+            x: parent.width - width; y: 10
+            label: "Retour"
+            primary: true
+            onActivated: root.fsCommand("quitter", "")
         }
     }
 }

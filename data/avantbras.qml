@@ -31,6 +31,27 @@ Item {
         puissance = String(Math.max(0, Math.min(100, Math.round(w))))
     }
 
+    // Keys of the focused forearm: ↑ ↓ and + − one watt, Page Up and Page Down ten, Home and
+    // End 0 and 100 W. Every other key (Enter, Space, Escape, F1, F5...) goes on to the program.
+    function keyStep(key) {
+        switch (key) {
+        case Qt.Key_Up: case Qt.Key_Plus: return 1
+        case Qt.Key_Down: case Qt.Key_Minus: return -1
+        case Qt.Key_PageUp: return 10
+        case Qt.Key_PageDown: return -10
+        case Qt.Key_Home: return -100
+        case Qt.Key_End: return 100
+        }
+        return 0
+    }
+    Keys.onPressed: (event) => {
+        const step = keyStep(event.key)
+        if (step !== 0) {
+            event.accepted = true
+            setWatts(watts + step)
+        }
+    }
+
     // tapered digit from base (bx, by) to tip (tx, ty); open = sides and tip only; turned = drawn
     // the other way round, the same way as the forearm and the palm
     function digit(bx, by, wb, tx, ty, wt, open, turned) {
@@ -68,13 +89,14 @@ Item {
                      d[3], d[4], d[5], true)
     }).join(" ")
 
-    // The thermode sits on the palm, skin the median nerve serves, distal to the electrode at the
-    // wrist: the impulses of a fibre ending under the probe pass the electrode on their way to
-    // the spinal cord.
-    readonly property real probeX: 527
-    readonly property real probeY: 150
-    readonly property real probeW: 62
-    readonly property real probeH: 48
+    // The thermode sits on the distal palm, at the base of the middle finger: skin the median
+    // nerve serves through its digital branches, which pass the wrist (the palmar branch, which
+    // leaves the nerve above the wrist, serves the proximal palm). The impulses of a fibre
+    // ending under the probe pass the electrode at the wrist on their way to the spinal cord.
+    readonly property real probeX: 594
+    readonly property real probeY: 140
+    readonly property real probeW: 50
+    readonly property real probeH: 40
     readonly property real fieldX: probeX + probeW / 2
     readonly property real fieldY: probeY + probeH / 2
 
@@ -269,11 +291,11 @@ Item {
         ShapePath {
             strokeColor: "#2a323b"; strokeWidth: 7; fillColor: "transparent"
             capStyle: ShapePath.RoundCap
-            PathSvg { path: "M 558 146 C 552 106 520 56 506 -10" }
+            PathSvg { path: "M " + root.fieldX + " " + (root.probeY - 4) + " C 616 96 586 46 572 -10" }
         }
         ShapePath {
             strokeColor: "#56626e"; strokeWidth: 2; fillColor: "transparent"
-            PathSvg { path: "M 556 144 C 550 106 518 56 504 -10" }
+            PathSvg { path: "M " + (root.fieldX - 2) + " " + (root.probeY - 6) + " C 614 96 584 46 570 -10" }
         }
     }
     Rectangle {
@@ -288,7 +310,7 @@ Item {
     // renderer repaints nothing beneath an opaque rectangle, so the blinking LED does not make
     // it stroke the skin's shapes again. Keep it around the LED and inside the probe.
     Rectangle {
-        x: root.probeX + 40; y: root.probeY + 6; width: 17; height: 17
+        x: root.probeX + root.probeW - 22; y: root.probeY + 6; width: 17; height: 17
         color: "#6a7783"
     }
     Rectangle {
@@ -315,10 +337,12 @@ Item {
             color: root.watts === 0 ? "#59636c"
                  : Qt.rgba(1.0, 0.55 - 0.35 * root.watts / 100, 0.1, dim ? 0.55 : 1.0)
         }
+        // Blinks only while it can be seen and heats: stopped, the timer costs nothing.
         Timer {
+            objectName: "ledBlink"
             interval: 600
             repeat: true
-            running: root.playing && root.watts > 0
+            running: root.playing && root.watts > 0 && led.visible
             onTriggered: led.dim = !led.dim
             onRunningChanged: if (!running) led.dim = false
         }
@@ -375,7 +399,7 @@ Item {
         antialiasing: true
         ShapePath {
             strokeColor: "#3d4a57"; strokeWidth: 1.5; fillColor: "transparent"
-            PathSvg { path: "M 614 282 L 576 199 M 386 284 L 400 183" }
+            PathSvg { path: "M 626 282 L 622 " + (root.probeY + root.probeH + 2) + " M 386 284 L 400 183" }
         }
     }
     Text {
@@ -403,23 +427,24 @@ Item {
             text: "°C"; font.pixelSize: 17; font.bold: true; color: root.ink
         }
         Rectangle {
-            x: 22; y: gauge.y100 - 8; width: 14; height: gauge.y0 - gauge.y100 + 30; radius: 7
+            x: 18; y: gauge.y100 - 8; width: 14; height: gauge.y0 - gauge.y100 + 30; radius: 7
             color: "#e9eef2"; border.color: "#8696a5"; border.width: 1
         }
         Rectangle {
-            x: 25; width: 8
+            x: 21; width: 8
             y: gauge.yOf(gauge.level)
             height: gauge.y0 + 22 - y
             color: root.hot
         }
         Rectangle {
-            x: 13; y: gauge.y0 + 10; width: 32; height: 32; radius: 16
+            x: 9; y: gauge.y0 + 10; width: 32; height: 32; radius: 16
             color: root.hot; border.color: "#8e1b1e"; border.width: 1
         }
+        // ticks, then a clear gap before their numbers
         Repeater {
             model: 11
             Rectangle {
-                x: 38; width: index % 2 === 0 ? 9 : 5; height: 1.5
+                x: 34; width: index % 2 === 0 ? 8 : 4; height: 1.5
                 y: gauge.yOf(index * 10) - 0.75
                 color: "#53616e"
             }
@@ -427,7 +452,7 @@ Item {
         Repeater {
             model: 6
             Text {
-                x: 49; height: 20
+                x: 48; height: 20
                 y: gauge.yOf(index * 20) - 10
                 verticalAlignment: Text.AlignVCenter
                 text: String(index * 20)
@@ -445,14 +470,14 @@ Item {
     Text {
         id: powerText
         x: 30; y: 344
-        text: "Puissance : " + root.watts + " W"
+        text: "Puissance\u00a0: " + root.watts + "\u00a0W"
         font.pixelSize: 24; font.bold: true; color: root.ink
     }
     Text {
         id: tempText
         x: 400; y: 344; width: 470
         horizontalAlignment: Text.AlignRight
-        text: "Température cutanée : " + (root.temperature.length > 0 ? root.temperature : "–") + " °C"
+        text: "Température cutanée\u00a0: " + (root.temperature.length > 0 ? root.temperature : "–") + "\u00a0°C"
         font.pixelSize: 24; font.bold: true
         color: Qt.tint(root.ink, Qt.rgba(0.75, 0.1, 0.1, root.heat))
     }
@@ -472,6 +497,9 @@ Item {
             border.color: area.containsMouse || area.pressed ? "#2f6f9f" : "#97a8b8"
             border.width: area.containsMouse ? 2 : 1
             function stepped() { root.setWatts(root.watts + modelData.step) }
+            Accessible.role: Accessible.Button
+            Accessible.name: modelData.step > 0 ? "Augmenter la puissance d'un watt" : "Diminuer la puissance d'un watt"
+            Accessible.onPressAction: sb.stepped()
             Text {
                 anchors.centerIn: parent
                 anchors.verticalCenterOffset: area.pressed ? 1 : -1
@@ -503,6 +531,21 @@ Item {
         readonly property real span: width - knob
         function wattsAt(px) { return (px - knob / 2) / span * 100 }
 
+        // Tab reaches it; the keys are the forearm's own (above). A screen reader reads its
+        // value in watts and moves it by one watt.
+        activeFocusOnTab: true
+        readonly property int value: root.watts
+        readonly property int minimumValue: 0
+        readonly property int maximumValue: 100
+        readonly property int stepSize: 1
+        Accessible.role: Accessible.Slider
+        Accessible.name: "Puissance de chauffage"
+        Accessible.description: root.watts + "\u00a0W"
+        Accessible.focusable: true
+        Accessible.onIncreaseAction: root.setWatts(root.watts + 1)
+        Accessible.onDecreaseAction: root.setWatts(root.watts - 1)
+        FocusRing { radius: 12; anchors.margins: -2 }
+
         Rectangle {
             x: slider.knob / 2 - 5; y: slider.height / 2 - 6
             width: slider.span + 10; height: 12; radius: 6
@@ -531,7 +574,7 @@ Item {
             hoverEnabled: true
             preventStealing: true
             cursorShape: Qt.PointingHandCursor
-            onPressed: (mouse) => root.setWatts(slider.wattsAt(mouse.x))
+            onPressed: (mouse) => { slider.forceActiveFocus(); root.setWatts(slider.wattsAt(mouse.x)) }
             onPositionChanged: (mouse) => { if (pressed) root.setWatts(slider.wattsAt(mouse.x)) }
         }
     }
@@ -542,7 +585,7 @@ Item {
             x: slider.x + slider.knob / 2 + slider.span * modelData / 100 - width / 2
             y: 456
             horizontalAlignment: Text.AlignHCenter
-            text: modelData + " W"
+            text: modelData + "\u00a0W"
             font.pixelSize: 16; color: "#4a5866"
         }
     }

@@ -9,15 +9,19 @@ Item {
     property bool playing: false
     signal fsCommand(string command, string args)
 
-    property string fibre: "fibreII"
-    property string echelle: "echelle2"
+    // Set by the program whenever they change, whoever changed them; the panel shows them and
+    // its buttons only send their commands.
+    property string fibre: "nociceptive"       // or "somatosensory"
+    property string timebase: "echelle2"       // echelle1 (Étroite) .. echelle4 (Très large)
+    property string recording: "stopped"       // "running", "paused" or "stopped"
 
     readonly property real columnWidth: width - 32
 
     // One button of the panel, made by the Repeaters below from an entry of their model:
     // name, label, command; group "fibre" or "echelle" for a radio button (marked while the
-    // panel's fibre or timebase is its command); icon "play", "pause" or "stop"; tone; half
-    // for the timebase's two columns.
+    // panel's fibre is its value, or its timebase its command); icon "play", "pause" or "stop";
+    // tone; half for the timebase's two columns; section, read out by screen readers.
+    // Tab and Shift+Tab move between the buttons; "+" (or Select) presses the one with the ring.
     Component {
         id: bouton
         Rectangle {
@@ -25,8 +29,8 @@ Item {
             objectName: modelData.name
             readonly property string group: modelData.group || ""
             readonly property bool selectable: group !== ""
-            readonly property bool selected: group === "fibre" ? root.fibre === modelData.command
-                                           : group === "echelle" ? root.echelle === modelData.command : false
+            readonly property bool selected: group === "fibre" ? root.fibre === modelData.value
+                                           : group === "echelle" ? root.timebase === modelData.command : false
             readonly property color tone: modelData.tone || "#2f6f9f"
             readonly property string icon: modelData.icon || ""
             width: modelData.half ? (root.columnWidth - 8) / 2 : root.columnWidth
@@ -36,6 +40,23 @@ Item {
                             : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
             border.color: selected || area.containsMouse || area.pressed ? tone : "#a3b3c3"
             border.width: area.containsMouse && !selected ? 2 : 1
+
+            function press() { root.fsCommand(modelData.command, "") }
+            activeFocusOnTab: true
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Plus || event.key === Qt.Key_Select) {
+                    event.accepted = true
+                    b.press()
+                }
+            }
+            Accessible.role: selectable ? Accessible.RadioButton : Accessible.Button
+            Accessible.name: modelData.label
+            Accessible.description: modelData.section
+            Accessible.checkable: selectable
+            Accessible.checked: selected
+            Accessible.focusable: true
+            Accessible.onPressAction: b.press()
+            FocusRing { radius: b.radius + 4 }
 
             Item {
                 anchors.fill: parent
@@ -97,13 +118,7 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    if (b.group === "fibre")
-                        root.fibre = modelData.command
-                    else if (b.group === "echelle")
-                        root.echelle = modelData.command
-                    root.fsCommand(modelData.command, "")
-                }
+                onClicked: b.press()
             }
         }
     }
@@ -132,23 +147,75 @@ Item {
         }
         Repeater {
             model: [
-                { name: "btnFibreII", label: "fibre nociceptive", command: "fibreII", group: "fibre" },
-                { name: "btnFibreIa", label: "fibre somesthésique", command: "fibreIa", group: "fibre" }
+                { name: "btnFibreII", label: "fibre nociceptive", command: "fibreII", group: "fibre",
+                  value: "nociceptive", section: "Microélectrodes" },
+                { name: "btnFibreIa", label: "fibre somesthésique", command: "fibreIa", group: "fibre",
+                  value: "somatosensory", section: "Microélectrodes" }
             ]
             delegate: bouton
         }
 
         Item { width: 1; height: 8 }
-        Text {
-            text: "Enregistrement"
-            font.pixelSize: 15; font.bold: true; color: "#2a4d6e"
-            leftPadding: 2
+        // the heading, and on its right what the recording is doing now
+        Item {
+            width: parent.width
+            height: 26
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Enregistrement"
+                font.pixelSize: 15; font.bold: true; color: "#2a4d6e"
+                leftPadding: 2
+            }
+            Rectangle {
+                id: indicator
+                objectName: "recordingIndicator"
+                readonly property bool running: root.recording === "running"
+                readonly property bool paused: root.recording === "paused"
+                readonly property string label: running ? "En cours" : paused ? "En pause" : "Arrêté"
+                anchors.right: parent.right
+                width: stateText.implicitWidth + 40; height: 26; radius: 13
+                color: running ? "#c0392b" : paused ? "#c07a12" : "#dde3e9"
+                border.color: running || paused ? color : "#a3b3c3"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: "Enregistrement\u00a0: " + label.toLowerCase()
+                // a red dot while recording, two bars in a pause, a square when stopped
+                Rectangle {
+                    visible: indicator.running
+                    x: 11; anchors.verticalCenter: parent.verticalCenter
+                    width: 12; height: 12; radius: 6
+                    color: "#ffffff"
+                    Rectangle { anchors.centerIn: parent; width: 6; height: 6; radius: 3; color: "#c0392b" }
+                }
+                Row {
+                    visible: indicator.paused
+                    x: 12; anchors.verticalCenter: parent.verticalCenter
+                    spacing: 3
+                    Rectangle { width: 4; height: 12; color: "#ffffff" }
+                    Rectangle { width: 4; height: 12; color: "#ffffff" }
+                }
+                Rectangle {
+                    visible: !indicator.running && !indicator.paused
+                    x: 12; anchors.verticalCenter: parent.verticalCenter
+                    width: 10; height: 10; radius: 1
+                    color: "#6b7a89"
+                }
+                Text {
+                    id: stateText
+                    x: 30; anchors.verticalCenter: parent.verticalCenter
+                    text: indicator.label
+                    font.pixelSize: 14; font.bold: true
+                    color: indicator.running || indicator.paused ? "#ffffff" : "#3d4a57"
+                }
+            }
         }
         Repeater {
             model: [
-                { name: "btnStartrecord", label: "Démarrer", command: "startrecord", icon: "play", tone: "#2e8b57" },
-                { name: "btnPauserecord", label: "Pause / Reprendre", command: "pauserecord", icon: "pause", tone: "#c07a12" },
-                { name: "btnStoprecord", label: "Arrêter", command: "stoprecord", icon: "stop", tone: "#c0392b" }
+                { name: "btnStartrecord", label: "Démarrer", command: "startrecord", icon: "play", tone: "#2e8b57",
+                  section: "Enregistrement" },
+                { name: "btnPauserecord", label: "Pause / Reprendre", command: "pauserecord", icon: "pause", tone: "#c07a12",
+                  section: "Enregistrement" },
+                { name: "btnStoprecord", label: "Arrêter", command: "stoprecord", icon: "stop", tone: "#c0392b",
+                  section: "Enregistrement" }
             ]
             delegate: bouton
         }
@@ -164,10 +231,14 @@ Item {
             spacing: 8
             Repeater {
                 model: [
-                    { name: "btnEchelle1", label: "Étroite", command: "echelle1", group: "echelle", half: true },
-                    { name: "btnEchelle2", label: "Normale", command: "echelle2", group: "echelle", half: true },
-                    { name: "btnEchelle3", label: "Large", command: "echelle3", group: "echelle", half: true },
-                    { name: "btnEchelle4", label: "Très large", command: "echelle4", group: "echelle", half: true }
+                    { name: "btnEchelle1", label: "Étroite", command: "echelle1", group: "echelle", half: true,
+                      section: "Échelle temporelle" },
+                    { name: "btnEchelle2", label: "Normale", command: "echelle2", group: "echelle", half: true,
+                      section: "Échelle temporelle" },
+                    { name: "btnEchelle3", label: "Large", command: "echelle3", group: "echelle", half: true,
+                      section: "Échelle temporelle" },
+                    { name: "btnEchelle4", label: "Très large", command: "echelle4", group: "echelle", half: true,
+                      section: "Échelle temporelle" }
                 ]
                 delegate: bouton
             }
@@ -178,9 +249,9 @@ Item {
         Item { width: 1; height: 6 }
         Repeater {
             model: [
-                { name: "btnAide", label: "Aide", command: "aide" },
-                { name: "btnLimites", label: "Limites du modèle", command: "limites" },
-                { name: "btnQuitter", label: "Quitter", command: "quitter", tone: "#c0392b" }
+                { name: "btnAide", label: "Aide", command: "aide", section: "" },
+                { name: "btnLimites", label: "Limites du modèle", command: "limites", section: "" },
+                { name: "btnQuitter", label: "Quitter", command: "quitter", tone: "#c0392b", section: "" }
             ]
             delegate: bouton
         }

@@ -49,51 +49,9 @@ Item {
         return s
     }
 
-    // A button of the bottom bar, made by the Repeaters below from an entry of their model:
-    // name, label, command, and primary for the one that leads back.
-    Component {
-        id: bouton
-        Rectangle {
-            id: b
-            objectName: modelData.name
-            readonly property bool primary: modelData.primary === true
-            width: Math.max(160, caption.implicitWidth + 48)
-            height: 50
-            radius: 10
-            color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
-                           : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
-            border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
-            border.width: !primary && area.containsMouse ? 2 : 1
-            Text {
-                id: caption
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: area.pressed ? 2 : 0
-                text: modelData.label
-                font.pixelSize: 18
-                font.bold: true
-                color: b.primary ? "#ffffff" : "#1d2733"
-            }
-            MouseArea {
-                id: area
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.fsCommand(modelData.command, "")
-            }
-        }
-    }
-
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
-    Rectangle {
-        width: parent.width; height: 60
-        color: "#1f3b57"
-        Text {
-            x: 40; anchors.verticalCenter: parent.verticalCenter
-            text: "Un enregistrement chez l'être humain"
-            font.pixelSize: 28; font.bold: true; color: "#ffffff"
-        }
-    }
+    TitleBand { title: "Un enregistrement chez l'être humain" }
 
     // the drawn scene
     Rectangle {
@@ -180,9 +138,10 @@ Item {
                     PathSvg { path: "M 50 68 L 66 70 C 82 110 86 150 80 176 C 86 206 84 246 70 282 L 54 284 C 66 246 68 206 62 176 C 68 150 66 110 50 68 Z" }
                 }
             }
-            // thermode on the palm, skin served by the median nerve, distal to the recording site
+            // thermode on the distal palm, at the base of the middle finger: skin the median nerve
+            // serves through the digital branches that pass the recording site at the wrist
             Rectangle {
-                x: 527; y: 150; width: 62; height: 48; radius: 9
+                x: 594; y: 140; width: 50; height: 40; radius: 9
                 border.color: "#2f3943"; border.width: 1
                 gradient: Gradient {
                     GradientStop { position: 0.0; color: "#7d8b97" }
@@ -201,7 +160,7 @@ Item {
             ShapePath {
                 strokeColor: "#2a323b"; strokeWidth: 5; fillColor: "transparent"
                 capStyle: ShapePath.RoundCap
-                PathSvg { path: "M 434 378 C 436 420 452 448 478 490" }
+                PathSvg { path: "M 486 364 C 488 420 500 448 522 490" }
             }
             ShapePath {
                 strokeColor: "#4b535c"; strokeWidth: 3; fillColor: "transparent"
@@ -327,7 +286,7 @@ Item {
             antialiasing: true
             ShapePath {
                 strokeColor: "#4a5866"; strokeWidth: 1.3; fillColor: "transparent"
-                PathSvg { path: "M 346 256 L 331 296 M 232 264 L 281 302 M 488 462 L 462 384" }
+                PathSvg { path: "M 346 256 L 331 296 M 232 264 L 281 302 M 540 452 L 508 368" }
             }
         }
         Text {
@@ -341,7 +300,7 @@ Item {
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
         Text {
-            x: 490; y: 452
+            x: 536; y: 452
             text: "thermode"
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
@@ -370,26 +329,26 @@ Item {
         wrapMode: Text.WordWrap
         font.pixelSize: 16
         color: root.ink
-        text: "<b>Illustration&nbsp;: enregistrement microneurographique chez un volontaire.</b> "
-            + "Une microélectrode de tungstène très fine traverse la peau jusqu'au nerf médian, au poignet. "
-            + "La thermode chauffe la peau de la paume&nbsp;: les messages nerveux partis de là passent "
-            + "sous l'électrode en remontant vers la moelle épinière. L'amplificateur grossit les signaux "
-            + "d'une seule fibre&nbsp;: on les voit sur l'oscilloscope et on les entend dans le haut-parleur."
+        text: "<b>Illustration\u00a0: enregistrement microneurographique chez un volontaire.</b> "
+            + "Une fine microélectrode de tungstène traverse la peau jusqu'au nerf médian, au poignet. "
+            + "La thermode chauffe la peau de la paume, à la base du majeur\u00a0: les messages nerveux "
+            + "partis de là passent sous l'électrode en remontant vers la moelle épinière. L'amplificateur "
+            + "grossit les signaux d'une seule fibre\u00a0: on les voit sur l'oscilloscope, on les entend "
+            + "au haut-parleur."
         textFormat: Text.StyledText
     }
 
-    Row {
+    NociButton {
+        objectName: "btnShowschema"
         x: 40; y: 662
-        Repeater {
-            model: [{ name: "btnShowschema", label: "Voir le schéma", command: "showschema" }]
-            delegate: bouton
-        }
+        label: "Voir le schéma"
+        onActivated: root.fsCommand("showschema", "")
     }
-    Row {
+    NociButton {
+        objectName: "btnRetour"
         x: 960 - width; y: 662
-        Repeater {
-            model: [{ name: "btnRetour", label: "Retour", command: "quitter", primary: true }]
-            delegate: bouton
-        }
+        label: "Retour"
+        primary: true
+        onActivated: root.fsCommand("quitter", "")
     }
 }

@@ -14,6 +14,10 @@ Item {
     readonly property color warm: "#e67e22"
     readonly property color central: "#8e2c48"
     readonly property color cortexTone: "#4f86c6"
+    // The kinds of fibre differ by their dashes as well as by their colour (in line widths):
+    // nociceptors solid, the warm fibre dashed, the central relay in dashes and dots.
+    readonly property var warmDashes: [2, 1.6]
+    readonly property var centralDashes: [4, 1.2, 0.8, 1.2]
 
     // coronal section of the brain: wavy cortex around (cx, cy), fissure at the top
     readonly property real bx: 780
@@ -50,51 +54,9 @@ Item {
         return "M " + pt(s, 0) + " L " + pt(-s, 0.7 * s) + " L " + pt(-s, -0.7 * s) + " Z"
     }
 
-    // A button of the bottom bar, made by the Repeaters below from an entry of their model:
-    // name, label, command, and primary for the one that leads back.
-    Component {
-        id: bouton
-        Rectangle {
-            id: b
-            objectName: modelData.name
-            readonly property bool primary: modelData.primary === true
-            width: Math.max(160, caption.implicitWidth + 48)
-            height: 50
-            radius: 10
-            color: primary ? (area.pressed ? "#24587f" : area.containsMouse ? "#3a80b4" : "#2f6f9f")
-                           : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
-            border.color: primary ? "#24587f" : area.containsMouse || area.pressed ? "#2f6f9f" : "#a3b3c3"
-            border.width: !primary && area.containsMouse ? 2 : 1
-            Text {
-                id: caption
-                anchors.centerIn: parent
-                anchors.verticalCenterOffset: area.pressed ? 2 : 0
-                text: modelData.label
-                font.pixelSize: 18
-                font.bold: true
-                color: b.primary ? "#ffffff" : "#1d2733"
-            }
-            MouseArea {
-                id: area
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onClicked: root.fsCommand(modelData.command, "")
-            }
-        }
-    }
-
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
-    Rectangle {
-        width: parent.width; height: 60
-        color: "#1f3b57"
-        Text {
-            x: 40; anchors.verticalCenter: parent.verticalCenter
-            text: "De la peau au cerveau : le trajet du message nerveux"
-            font.pixelSize: 28; font.bold: true; color: "#ffffff"
-        }
-    }
+    TitleBand { title: "De la peau au cerveau\u00a0: le trajet du message nerveux" }
 
     // skin, cut open
     Shape {
@@ -159,6 +121,7 @@ Item {
         }
         ShapePath {
             strokeColor: root.warm; strokeWidth: 2.5; fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine; dashPattern: root.warmDashes
             capStyle: ShapePath.RoundCap
             PathSvg {
                 path: "M 255 302 C 255 380 270 440 330 440 L 590 436 "
@@ -239,6 +202,7 @@ Item {
         }
         ShapePath {
             strokeColor: root.warm; strokeWidth: 2.5; fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine; dashPattern: root.warmDashes
             capStyle: ShapePath.RoundCap
             PathSvg { path: "M 590 436 L 620 434 C 660 436 686 444 706 458 C 716 466 722 472 724 476 M 612 436 L 616 444" }
         }
@@ -253,6 +217,7 @@ Item {
         // second neuron: dorsal horn, across the midline, up the opposite side
         ShapePath {
             strokeColor: root.central; strokeWidth: 3.5; fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine; dashPattern: root.centralDashes
             capStyle: ShapePath.RoundCap
             PathSvg {
                 path: "M 738 484 C 750 510 770 528 790 534 C 820 542 850 548 872 544 "
@@ -309,11 +274,13 @@ Item {
         // end of the spinothalamic tract, up the brainstem to the thalamus
         ShapePath {
             strokeColor: root.central; strokeWidth: 3.5; fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine; dashPattern: root.centralDashes
             PathSvg { path: "M 803 356 L 802 240" }
         }
         // third neuron: thalamus to the somatosensory cortex
         ShapePath {
             strokeColor: root.central; strokeWidth: 3.5; fillColor: "transparent"
+            strokeStyle: ShapePath.DashLine; dashPattern: root.centralDashes
             capStyle: ShapePath.RoundCap
             PathSvg { path: "M 804 236 C 840 220 870 190 880 140" }
         }
@@ -418,39 +385,45 @@ Item {
         font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
 
-    // legend
+    // legend: each line drawn as in the schema
     Column {
         x: 20; y: 566
         spacing: 6
-        Row {
-            spacing: 10
-            Rectangle { width: 34; height: 4; radius: 2; color: root.noci; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "fibres des nocicepteurs (Aδ\u00a0: entourée de myéline, C\u00a0: sans myéline)"; font.pixelSize: 15; color: root.ink }
-        }
-        Row {
-            spacing: 10
-            Rectangle { width: 34; height: 4; radius: 2; color: root.warm; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "fibre du thermorécepteur du chaud (C)"; font.pixelSize: 15; color: root.ink }
-        }
-        Row {
-            spacing: 10
-            Rectangle { width: 34; height: 4; radius: 2; color: root.central; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: "neurones qui relaient le message jusqu'au cortex"; font.pixelSize: 15; color: root.ink }
+        Repeater {
+            model: [
+                { tone: root.noci, width: 2.5, dashes: [], text: "fibres des nocicepteurs (Aδ\u00a0: entourées de myéline, C\u00a0: sans myéline)" },
+                { tone: root.warm, width: 2.5, dashes: root.warmDashes, text: "fibre du thermorécepteur du chaud (C)" },
+                { tone: root.central, width: 3.5, dashes: root.centralDashes, text: "neurones qui relaient le message jusqu'au cortex" }
+            ]
+            Row {
+                spacing: 10
+                Shape {
+                    width: 40; height: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    antialiasing: true
+                    ShapePath {
+                        strokeColor: modelData.tone; strokeWidth: modelData.width; fillColor: "transparent"
+                        strokeStyle: modelData.dashes.length > 0 ? ShapePath.DashLine : ShapePath.SolidLine
+                        dashPattern: modelData.dashes.length > 0 ? modelData.dashes : [1, 0]
+                        PathSvg { path: "M 0 4 L 40 4" }
+                    }
+                }
+                Text { text: modelData.text; font.pixelSize: 15; color: root.ink }
+            }
         }
     }
 
-    Row {
+    NociButton {
+        objectName: "btnShowphoto"
         x: 40; y: 662
-        Repeater {
-            model: [{ name: "btnShowphoto", label: "Voir la photographie", command: "showphoto" }]
-            delegate: bouton
-        }
+        label: "Voir l'illustration"
+        onActivated: root.fsCommand("showphoto", "")
     }
-    Row {
+    NociButton {
+        objectName: "btnRetour"
         x: 960 - width; y: 662
-        Repeater {
-            model: [{ name: "btnRetour", label: "Retour", command: "quitter", primary: true }]
-            delegate: bouton
-        }
+        label: "Retour"
+        primary: true
+        onActivated: root.fsCommand("quitter", "")
     }
 }

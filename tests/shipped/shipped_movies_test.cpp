@@ -1,8 +1,10 @@
 // The movies shipped in data/, loaded as the player loads them, under the software renderer.
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QAccessible>
 #include <QImage>
 #include <QMetaProperty>
 #include <QQmlComponent>
@@ -12,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +67,15 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// The name of the button a mouse area belongs to.
+QString owner(QQuickItem *item)
+{
+    for (; item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+    return {};
+}
+
 bool shown(const QQuickItem *item)
 {
     for (; item; item = item->parentItem())
@@ -77,8 +90,12 @@ class Movie
 {
 public:
     explicit Movie(const char *file)
+        : Movie(dataFile(file))
+    {}
+
+    explicit Movie(const QString &path)
     {
-        QQmlComponent component(&m_engine, QUrl::fromLocalFile(dataFile(file)), QQmlComponent::PreferSynchronous);
+        QQmlComponent component(&m_engine, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);
         m_object.reset(component.create());
         errors = component.errorString();
         root = qobject_cast<QQuickItem *>(m_object.get());
@@ -132,6 +149,21 @@ public:
     }
 
     bool showsText(const QString &text) const { return shownTexts().contains(text); }
+
+    // The name of the button or control the item with the keyboard focus belongs to.
+    QString focused() const
+    {
+        for (QQuickItem *item = window.activeFocusItem(); item; item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                return item->objectName();
+        return {};
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&window, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
 
     QString read(const char *name) const { return root->property(name).toString(); }
     void write(const char *name, const QString &value)
@@ -218,17 +250,38 @@ TEST_P(EveryMovie, LoadsAndKeepsThePlayersContract)
     }
 }
 
+// The modules a file imports that the program's packages do not bring.
+QStringList foreignImports(const QString &text)
+{
+    static const QRegularExpression importLine(QStringLiteral(R"(^\s*import\s+([\w.]+))"),
+                                               QRegularExpression::MultilineOption);
+    const QSet<QString> installed{QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Shapes")};
+    QStringList foreign;
+    for (auto match = importLine.globalMatch(text); match.hasNext();) {
+        const QString module = match.next().captured(1);
+        if (!installed.contains(module))
+            foreign << module;
+    }
+    return foreign;
+}
+
+// Qt 6.4 never takes a file that declares an inline component from its disk cache: it would
+// be compiled again at every start.
+QStringList inlineComponents(const QString &text)
+{
+    static const QRegularExpression inlineComponent(QStringLiteral(R"(^\s*component\s+(\w+)\s*:)"),
+                                                    QRegularExpression::MultilineOption);
+    QStringList names;
+    for (auto match = inlineComponent.globalMatch(text); match.hasNext();)
+        names << match.next().captured(1);
+    return names;
+}
+
 TEST_P(EveryMovie, NeedsNothingTheSoftwareRendererLacks)
 {
     const QString text = sourceText(GetParam().file);
     ASSERT_FALSE(text.isEmpty());
-    static const QRegularExpression importLine(QStringLiteral(R"(^\s*import\s+([\w.]+))"),
-                                               QRegularExpression::MultilineOption);
-    const QSet<QString> installed{QStringLiteral("QtQuick"), QStringLiteral("QtQuick.Shapes")};
-    for (auto match = importLine.globalMatch(text); match.hasNext();) {
-        const QString module = match.next().captured(1);
-        EXPECT_TRUE(installed.contains(module)) << "imports " << module.toStdString();
-    }
+    EXPECT_EQ(foreignImports(text), QStringList());
 
     Movie movie(GetParam().file);
     ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
@@ -242,34 +295,33 @@ TEST_P(EveryMovie, NeedsNothingTheSoftwareRendererLacks)
     }
 }
 
-// Qt 6.4 never takes a file that declares an inline component from its disk cache: it would
-// be compiled again at every start.
 TEST_P(EveryMovie, DeclaresNoInlineComponent)
 {
     const QString text = sourceText(GetParam().file);
     ASSERT_FALSE(text.isEmpty());
-    static const QRegularExpression inlineComponent(QStringLiteral(R"(^\s*component\s+(\w+)\s*:)"),
-                                                    QRegularExpression::MultilineOption);
-    for (auto match = inlineComponent.globalMatch(text); match.hasNext();)
-        ADD_FAILURE() << "declares component " << match.next().captured(1).toStdString();
+    EXPECT_EQ(inlineComponents(text), QStringList());
 }
 
-// The smallest text as the student sees it, and whether any text is cut, leaves the stage or
-// runs into another.
-TEST_P(EveryMovie, TextIsLegibleAndWhole)
+// What is wrong with a movie's texts as shown: a text cut, leaving the stage or running into
+// another. Also gives the smallest text, in stage pixels.
+struct TextCheck
 {
-    Movie movie(GetParam().file);
-    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
-    const QRectF stage(0, 0, movie.root->width(), movie.root->height());
+    QStringList faults;
+    double smallest = 1e9;
+    QString smallestText;
+    int count = 0;
+};
 
+TextCheck checkTexts(const Movie &movie)
+{
+    TextCheck check;
+    const QRectF stage(0, 0, movie.root->width(), movie.root->height());
     struct Shown
     {
         QString text;
         QRectF box;
     };
     std::vector<Shown> texts;
-    double smallest = 1e9;
-    QString smallestText;
     for (QQuickItem *item : movie.items()) {
         if (!item->inherits("QQuickText") || !shown(item))
             continue;
@@ -280,11 +332,12 @@ TEST_P(EveryMovie, TextIsLegibleAndWhole)
         for (QQuickItem *p = item; p && p != movie.root; p = p->parentItem())
             scale *= p->scale();
         const double px = QFontInfo(item->property("font").value<QFont>()).pixelSize() * scale;
-        if (px < smallest) {
-            smallest = px;
-            smallestText = text;
+        if (px < check.smallest) {
+            check.smallest = px;
+            check.smallestText = text;
         }
-        EXPECT_FALSE(item->property("truncated").toBool()) << text.toStdString();
+        if (item->property("truncated").toBool())
+            check.faults << QStringLiteral("cut: ") + text;
 
         const double w = item->property("contentWidth").toDouble();
         const double h = item->property("contentHeight").toDouble();
@@ -301,19 +354,57 @@ TEST_P(EveryMovie, TextIsLegibleAndWhole)
         else if (valign == Qt::AlignVCenter)
             y = (item->height() - h) / 2;
         const QRectF box = item->mapRectToItem(movie.root, QRectF(x, y, w, h));
-        EXPECT_TRUE(stage.contains(box.adjusted(0.5, 0.5, -0.5, -0.5)))
-            << "leaves the stage: " << text.toStdString();
+        if (!stage.contains(box.adjusted(0.5, 0.5, -0.5, -0.5)))
+            check.faults << QStringLiteral("leaves the stage: ") + text;
         for (const Shown &other : texts)
-            EXPECT_FALSE(other.box.adjusted(1, 1, -1, -1).intersects(box.adjusted(1, 1, -1, -1)))
-                << "'" << text.toStdString() << "' runs into '" << other.text.toStdString() << "'";
+            if (other.box.adjusted(1, 1, -1, -1).intersects(box.adjusted(1, 1, -1, -1)))
+                check.faults << QStringLiteral("'") + text + QStringLiteral("' runs into '") + other.text + QStringLiteral("'");
         texts.push_back({text, box});
     }
-    ASSERT_FALSE(texts.empty());
+    check.count = int(texts.size());
+    return check;
+}
 
+// The smallest text as the student sees it, and whether any text is cut, leaves the stage or
+// runs into another.
+TEST_P(EveryMovie, TextIsLegibleAndWhole)
+{
+    Movie movie(GetParam().file);
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    const TextCheck check = checkTexts(movie);
+    EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join(u'\n').toStdString();
+    ASSERT_GT(check.count, 0);
+
+    const QSizeF stage(movie.root->width(), movie.root->height());
     for (const QSizeF &area : {GetParam().small, GetParam().large}) {
         const double fit = std::min(area.width() / stage.width(), area.height() / stage.height());
-        EXPECT_GE(smallest * fit, 11.0) << "'" << smallestText.toStdString() << "' in " << area.width() << " × "
-                                        << area.height();
+        EXPECT_GE(check.smallest * fit, 11.0)
+            << "'" << check.smallestText.toStdString() << "' in " << area.width() << " × " << area.height();
+    }
+}
+
+// French typography: a no-break space (U+00A0 or U+202F) before : ; ! ? and », after «, and
+// between a number and its unit.
+TEST_P(EveryMovie, SpacesTheFrenchWay)
+{
+    Movie movie(GetParam().file);
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression faults[] = {
+        QRegularExpression(QStringLiteral("[^\\x{00a0}\\x{202f}][:;!?»]")),
+        QRegularExpression(QStringLiteral("«[^\\x{00a0}\\x{202f}]")),
+        QRegularExpression(QStringLiteral("\\d ?(°C|W|m/s)(?!\\w)")),
+    };
+    for (QQuickItem *item : movie.items()) {
+        if (!item->inherits("QQuickText"))
+            continue;
+        QString text = item->property("text").toString();
+        if (item->property("textFormat").toInt() != 0) // not plain text
+            text.remove(tags);
+        for (const QRegularExpression &fault : faults) {
+            const QRegularExpressionMatch match = fault.match(text);
+            EXPECT_FALSE(match.hasMatch()) << "'" << match.captured().toStdString() << "' in: " << text.toStdString();
+        }
     }
 }
 
@@ -377,7 +468,50 @@ TEST_P(EveryMovie, StaysStillWhileStopped)
     }
 }
 
+// Every control a mouse, the keyboard or a screen reader can use says what it is and its name.
+TEST_P(EveryMovie, NamesEveryControlForScreenReaders)
+{
+    Movie movie(GetParam().file);
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    QSet<QQuickItem *> controls;
+    for (QQuickItem *item : movie.items()) {
+        if (item->inherits("QQuickMouseArea"))
+            controls << item->parentItem();
+        if (item->activeFocusOnTab())
+            controls << item;
+    }
+    ASSERT_FALSE(controls.isEmpty());
+    for (QQuickItem *control : controls) {
+        QObject *accessible = nullptr;
+        for (QObject *child : control->children())
+            if (child->inherits("QQuickAccessibleAttached"))
+                accessible = child;
+        ASSERT_NE(accessible, nullptr) << owner(control).toStdString() << " has no Accessible";
+        const int role = accessible->property("role").toInt();
+        EXPECT_NE(role, 0) << owner(control).toStdString() << " has no role";
+        EXPECT_NE(role, int(QAccessible::StaticText)) << owner(control).toStdString();
+        EXPECT_FALSE(accessible->property("name").toString().isEmpty()) << owner(control).toStdString();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryMovie, ::testing::ValuesIn(kMovies), movieName);
+
+// The other QML files of data/ are parts the movies are made of (a button, the title band):
+// the same rules hold for them.
+TEST(MovieParts, ImportOnlyWhatTheMoviesMayAndDeclareNoInlineComponent)
+{
+    QStringList parts = QDir(QStringLiteral(NOCI_DATA_DIR)).entryList({QStringLiteral("*.qml")}, QDir::Files);
+    for (const MovieCase &movie : kMovies)
+        parts.removeAll(QString::fromUtf8(movie.file));
+    EXPECT_FALSE(parts.isEmpty());
+    for (const QString &part : parts) {
+        SCOPED_TRACE(part.toStdString());
+        const QString text = sourceText(part.toUtf8().constData());
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_EQ(foreignImports(text), QStringList());
+        EXPECT_EQ(inlineComponents(text), QStringList());
+    }
+}
 
 struct ButtonTable
 {
@@ -419,14 +553,6 @@ std::string tableName(const ::testing::TestParamInfo<ButtonTable> &info)
 class Buttons : public QuietMovies, public ::testing::WithParamInterface<ButtonTable>
 {};
 
-// The name of the button a mouse area belongs to.
-QString owner(QQuickItem *item)
-{
-    for (; item; item = item->parentItem())
-        if (!item->objectName().isEmpty())
-            return item->objectName();
-    return {};
-}
 
 TEST_P(Buttons, EachClickSendsExactlyItsCommand)
 {
@@ -459,15 +585,60 @@ TEST_P(Buttons, EachClickSendsExactlyItsCommand)
     }
 }
 
+// Without a mouse: Tab goes through the buttons in the table's order and round again,
+// Shift+Tab back; the button with the focus shows its ring, and "+" or Select press it. The
+// program's own keys press nothing.
+TEST_P(Buttons, TabReachesEachButtonAndPlusPressesIt)
+{
+    Movie movie(GetParam().file);
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    ASSERT_NE(movie.commands, nullptr);
+    movie.root->forceActiveFocus();
+    const auto &buttons = GetParam().buttons;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[name, command] : buttons) {
+            SCOPED_TRACE(name);
+            movie.key(Qt::Key_Tab);
+            ASSERT_EQ(movie.focused(), QString::fromUtf8(name));
+            QQuickItem *ring = findItem(movie.item(name), QStringLiteral("focusRing"));
+            ASSERT_NE(ring, nullptr);
+            EXPECT_TRUE(shown(ring));
+
+            movie.commands->clear();
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape, Qt::Key_F1, Qt::Key_F5})
+                movie.key(key);
+            EXPECT_EQ(movie.commands->count(), 0) << "the program's keys pressed it";
+            movie.key(round == 0 ? Qt::Key_Plus : Qt::Key_Select);
+            ASSERT_EQ(movie.commands->count(), 1);
+            EXPECT_EQ(movie.commands->takeFirst().at(0).toString(), QString::fromUtf8(command));
+        }
+    }
+    for (auto it = buttons.rbegin() + 1; it != buttons.rend(); ++it) {
+        movie.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(movie.focused(), QString::fromUtf8(it->first)) << "Shift+Tab";
+    }
+    for (const auto &[name, command] : buttons)
+        EXPECT_EQ(shown(findItem(movie.item(name), QStringLiteral("focusRing"))), movie.focused() == QString::fromUtf8(name))
+            << "the ring of " << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, Buttons, ::testing::ValuesIn(kButtons), tableName);
 
 class CommandPanel : public QuietMovies
 {};
 
-TEST_F(CommandPanel, MarksItsOwnFibreAndTimebase)
+// The panel shows the fibre, the timebase and the recording state the program gives it,
+// whatever was clicked last.
+TEST_F(CommandPanel, ShowsTheStateTheProgramSets)
 {
     Movie panel("menu_panel2.qml");
     ASSERT_NE(panel.root, nullptr) << panel.errors.toStdString();
+    const QMetaObject *meta = panel.root->metaObject();
+    for (const char *name : {"fibre", "timebase", "recording"}) {
+        const int index = meta->indexOfProperty(name);
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(meta->property(index).metaType().id(), QMetaType::QString) << name;
+    }
     const char *marks[] = {"btnFibreII", "btnFibreIa", "btnEchelle1", "btnEchelle2", "btnEchelle3", "btnEchelle4"};
     auto marked = [&] {
         QStringList on;
@@ -476,18 +647,63 @@ TEST_F(CommandPanel, MarksItsOwnFibreAndTimebase)
                 on << QString::fromUtf8(name);
         return on.join(u' ');
     };
-    EXPECT_EQ(marked(), QStringLiteral("btnFibreII btnEchelle2"));
-
-    const std::pair<const char *, const char *> steps[] = {
-        {"btnFibreIa", "btnFibreIa btnEchelle2"},  {"btnEchelle4", "btnFibreIa btnEchelle4"},
-        {"btnStartrecord", "btnFibreIa btnEchelle4"}, {"btnEchelle1", "btnFibreIa btnEchelle1"},
-        {"btnFibreII", "btnFibreII btnEchelle1"},  {"btnFibreII", "btnFibreII btnEchelle1"},
-        {"btnStoprecord", "btnFibreII btnEchelle1"},  {"btnEchelle3", "btnFibreII btnEchelle3"},
+    const QStringList indicators{QStringLiteral("En cours"), QStringLiteral("En pause"), QStringLiteral("Arrêté")};
+    auto indicator = [&] {
+        QStringList on;
+        for (const QString &text : indicators)
+            if (panel.showsText(text))
+                on << text;
+        return on.join(u' ');
     };
-    for (const auto &[click, after] : steps) {
-        panel.click(panel.item(click));
-        EXPECT_EQ(marked(), QString::fromUtf8(after)) << "after " << click;
+    EXPECT_EQ(panel.read("fibre"), QStringLiteral("nociceptive"));
+    EXPECT_EQ(panel.read("timebase"), QStringLiteral("echelle2"));
+    EXPECT_EQ(panel.read("recording"), QStringLiteral("stopped"));
+    EXPECT_EQ(marked(), QStringLiteral("btnFibreII btnEchelle2"));
+    EXPECT_EQ(indicator(), QStringLiteral("Arrêté"));
+
+    struct Step
+    {
+        const char *property;
+        const char *value;
+        const char *marked;
+        const char *indicator;
+    };
+    const Step steps[] = {
+        {"fibre", "somatosensory", "btnFibreIa btnEchelle2", "Arrêté"},
+        {"timebase", "echelle4", "btnFibreIa btnEchelle4", "Arrêté"},
+        {"recording", "running", "btnFibreIa btnEchelle4", "En cours"},
+        {"timebase", "echelle1", "btnFibreIa btnEchelle1", "En cours"},
+        {"recording", "paused", "btnFibreIa btnEchelle1", "En pause"},
+        {"fibre", "nociceptive", "btnFibreII btnEchelle1", "En pause"},
+        {"timebase", "echelle3", "btnFibreII btnEchelle3", "En pause"},
+        {"recording", "running", "btnFibreII btnEchelle3", "En cours"},
+        {"recording", "stopped", "btnFibreII btnEchelle3", "Arrêté"},
+        {"timebase", "echelle2", "btnFibreII btnEchelle2", "Arrêté"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.property) + " = " + step.value);
+        panel.write(step.property, QString::fromUtf8(step.value));
+        EXPECT_EQ(marked(), QString::fromUtf8(step.marked));
+        EXPECT_EQ(indicator(), QString::fromUtf8(step.indicator));
     }
+
+    // A click only asks: the marks wait for the program.
+    for (const char *click : {"btnFibreIa", "btnEchelle4", "btnStartrecord", "btnEchelle1", "btnPauserecord"}) {
+        panel.click(panel.item(click));
+        EXPECT_EQ(marked(), QStringLiteral("btnFibreII btnEchelle2")) << "after " << click;
+        EXPECT_EQ(indicator(), QStringLiteral("Arrêté")) << "after " << click;
+    }
+}
+
+// The forearm's two readings, as it writes them.
+QString powerText(const char *watts)
+{
+    return QStringLiteral("Puissance\u00a0: %1\u00a0W").arg(QString::fromUtf8(watts));
+}
+
+QString temperatureText(const char *celsius)
+{
+    return QStringLiteral("Température cutanée\u00a0: %1\u00a0°C").arg(QString::fromUtf8(celsius));
 }
 
 class Forearm : public QuietMovies
@@ -512,8 +728,8 @@ TEST_F(Forearm, StartsAtTwentyDegreesAndNoPower)
     }
     EXPECT_EQ(movie->read("temperature"), QStringLiteral("20"));
     EXPECT_EQ(movie->read("puissance"), QStringLiteral("0"));
-    EXPECT_TRUE(movie->showsText(QStringLiteral("Puissance : 0 W"))) << movie->shownTexts().join(u'|').toStdString();
-    EXPECT_TRUE(movie->showsText(QStringLiteral("Température cutanée : 20 °C")));
+    EXPECT_TRUE(movie->showsText(powerText("0"))) << movie->shownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(movie->showsText(temperatureText("20")));
 }
 
 TEST_F(Forearm, StepButtonsMoveOneWattWithinTheRange)
@@ -538,7 +754,7 @@ TEST_F(Forearm, StepButtonsMoveOneWattWithinTheRange)
         for (int i = 0; i < c.clicks; ++i)
             movie->click(button);
         EXPECT_EQ(movie->read("puissance"), QString::fromUtf8(c.to));
-        EXPECT_TRUE(movie->showsText(QStringLiteral("Puissance : %1 W").arg(QString::fromUtf8(c.to))));
+        EXPECT_TRUE(movie->showsText(powerText(c.to)));
     }
 }
 
@@ -579,7 +795,7 @@ TEST_F(Forearm, SliderGivesWholeWattsFromZeroToHundred)
     QCoreApplication::processEvents();
     EXPECT_EQ(watts(), 0) << "dragged past the left end";
     QTest::mouseRelease(&movie->window, Qt::LeftButton, Qt::NoModifier, at(-40));
-    EXPECT_TRUE(movie->showsText(QStringLiteral("Puissance : 0 W")));
+    EXPECT_TRUE(movie->showsText(powerText("0")));
 }
 
 TEST_F(Forearm, ShowsAnyTemperatureTextItIsGiven)
@@ -590,7 +806,7 @@ TEST_F(Forearm, ShowsAnyTemperatureTextItIsGiven)
         movie->settle();
         EXPECT_EQ(movie->read("temperature"), QString::fromUtf8(text));
         if (*text) {
-            const QString shown = QStringLiteral("Température cutanée : %1 °C").arg(QString::fromUtf8(text));
+            const QString shown = temperatureText(text);
             EXPECT_TRUE(movie->showsText(shown)) << movie->shownTexts().join(u'|').toStdString();
         }
     }
@@ -616,6 +832,96 @@ TEST_F(Forearm, SkinAroundTheProbeReddensAboveThirtyFiveDegrees)
     EXPECT_EQ(redness("60"), at48) << "a clear red above 45 °C";
 }
 
+// The power without a mouse: Tab to the slider (or the forearm focused as the player hands it
+// the focus), then ↑ ↓ + − one watt, Page Up and Page Down ten, Home and End the ends.
+TEST_F(Forearm, KeysStepThePowerWhenFocused)
+{
+    struct Case
+    {
+        const char *from;
+        Qt::Key key;
+        const char *to;
+    };
+    const Case cases[] = {
+        {"0", Qt::Key_Up, "1"},          {"37", Qt::Key_Down, "36"},     {"0", Qt::Key_Down, "0"},
+        {"100", Qt::Key_Up, "100"},      {"37", Qt::Key_PageUp, "47"},   {"95", Qt::Key_PageUp, "100"},
+        {"37", Qt::Key_PageDown, "27"},  {"4", Qt::Key_PageDown, "0"},   {"37", Qt::Key_Plus, "38"},
+        {"37", Qt::Key_Minus, "36"},     {"37", Qt::Key_Home, "0"},      {"37", Qt::Key_End, "100"},
+        {"37", Qt::Key_Left, "37"},      {"37", Qt::Key_Right, "37"},
+    };
+    QQuickItem *slider = movie->item("powerSlider");
+    ASSERT_NE(slider, nullptr);
+    for (bool tabbed : {false, true}) {
+        movie->root->forceActiveFocus();
+        if (tabbed) {
+            movie->key(Qt::Key_Tab);
+            ASSERT_EQ(movie->focused(), QStringLiteral("powerSlider"));
+            EXPECT_TRUE(shown(findItem(slider, QStringLiteral("focusRing"))));
+        }
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.from) + " key " + std::to_string(c.key) + (tabbed ? " on the slider" : ""));
+            movie->write("puissance", QString::fromUtf8(c.from));
+            movie->key(c.key);
+            EXPECT_EQ(movie->read("puissance"), QString::fromUtf8(c.to));
+            EXPECT_TRUE(movie->showsText(powerText(c.to)));
+        }
+    }
+}
+
+TEST_F(Forearm, SliderTellsScreenReadersItsValue)
+{
+    QQuickItem *slider = movie->item("powerSlider");
+    ASSERT_NE(slider, nullptr);
+    QObject *accessible = nullptr;
+    for (QObject *child : slider->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            accessible = child;
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->property("role").toInt(), int(QAccessible::Slider));
+    EXPECT_EQ(slider->property("minimumValue").toInt(), 0);
+    EXPECT_EQ(slider->property("maximumValue").toInt(), 100);
+    for (const char *watts : {"0", "37", "100"}) {
+        movie->write("puissance", QString::fromUtf8(watts));
+        EXPECT_EQ(slider->property("value").toString(), QString::fromUtf8(watts));
+        EXPECT_EQ(accessible->property("description").toString(), QString::fromUtf8(watts) + QStringLiteral("\u00a0W"));
+    }
+    movie->write("puissance", QStringLiteral("37"));
+    QMetaObject::invokeMethod(accessible, "increaseAction");
+    EXPECT_EQ(movie->read("puissance"), QStringLiteral("38"));
+    QMetaObject::invokeMethod(accessible, "decreaseAction");
+    QMetaObject::invokeMethod(accessible, "decreaseAction");
+    EXPECT_EQ(movie->read("puissance"), QStringLiteral("36"));
+}
+
+// The thermode's LED blinks while the forearm plays, heats and can be seen; otherwise its
+// timer is stopped and costs nothing.
+TEST_F(Forearm, LedBlinksOnlyWhileShownAndHeating)
+{
+    QObject *blink = movie->root->findChild<QObject *>(QStringLiteral("ledBlink"));
+    ASSERT_NE(blink, nullptr);
+    struct Case
+    {
+        bool playing;
+        const char *watts;
+        bool visible;
+        bool blinks;
+    };
+    const Case cases[] = {
+        {true, "50", true, true},   {true, "0", true, false},  {false, "50", true, false},
+        {true, "50", false, false}, {true, "1", true, true},   {false, "0", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.playing ? "playing" : "stopped") + ", " + c.watts + " W, "
+                     + (c.visible ? "shown" : "hidden"));
+        movie->root->setProperty("playing", c.playing);
+        movie->write("puissance", QString::fromUtf8(c.watts));
+        movie->root->setVisible(c.visible);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(blink->property("running").toBool(), c.blinks);
+    }
+    movie->root->setVisible(true);
+}
+
 // Impulses run from the skin toward the spinal cord, up the arm (to the left, under the sleeve): the
 // electrode records only fibres whose endings lie further out along the limb than itself.
 TEST_F(Forearm, HeatsSkinThatTheRecordedNerveServes)
@@ -626,6 +932,52 @@ TEST_F(Forearm, HeatsSkinThatTheRecordedNerveServes)
     ASSERT_NE(tip, nullptr);
     const QRectF heated = probe->mapRectToScene(QRectF(0, 0, probe->width(), probe->height()));
     EXPECT_LT(movie->centreOf(tip).x(), heated.left());
+}
+
+// A teacher adds sentences to the help: the blocks below move down, nothing overlaps, nothing
+// is cut and the text stays legible.
+TEST_F(QuietMovies, HelpMakesRoomForLongerTexts)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir data(QStringLiteral(NOCI_DATA_DIR));
+    for (const QString &file : data.entryList({QStringLiteral("*.qml")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(data.filePath(file), dir.filePath(file)));
+    QString help = sourceText("aide.qml");
+    const QString added = QStringLiteral(" Un enseignant ajoute ici une phrase de plus, assez longue pour "
+                                         "occuper une ligne entière. Puis une seconde phrase, tout aussi longue, "
+                                         "pour en occuper une autre.");
+    int edits = 0;
+    for (const char *end : {"et rapprochés.", "et précise.", "blanc ou noir."}) {
+        const QString at = QString::fromUtf8(end);
+        const qsizetype i = help.indexOf(at);
+        ASSERT_GE(i, 0) << end;
+        help.insert(i + at.size(), added);
+        ++edits;
+    }
+    QFile edited(dir.filePath(QStringLiteral("aide.qml")));
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    edited.write(help.toUtf8());
+    edited.close();
+
+    Movie movie(dir.filePath(QStringLiteral("aide.qml")));
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    int shownAdded = 0;
+    for (const QString &text : movie.shownTexts())
+        shownAdded += text.contains(added) ? 1 : 0;
+    EXPECT_EQ(shownAdded, edits);
+    const TextCheck check = checkTexts(movie);
+    EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join(u'\n').toStdString();
+    EXPECT_GE(check.smallest, 11.0) << check.smallestText.toStdString();
+    QQuickItem *back = movie.item("btnRetour");
+    ASSERT_NE(back, nullptr);
+    const QRectF button = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()));
+    for (QQuickItem *item : movie.items())
+        if (item->inherits("QQuickText") && shown(item) && item->parentItem() != back) {
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->property("contentWidth").toDouble(),
+                                                           item->property("contentHeight").toDouble()));
+            EXPECT_LE(box.bottom(), button.top()) << item->property("text").toString().toStdString();
+        }
 }
 
 } // namespace
