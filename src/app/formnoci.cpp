@@ -86,6 +86,8 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashXP = makePlayer(QStringLiteral("FlashXP"), Panel1);
     Panel2 = makePanel(QStringLiteral("Panel2"), clientArea);
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
+    m_panelView = std::make_unique<PanelView>(*FlashMenu);
+    subscribe(m_panelView.get());
     connect(FlashMenu, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
         guarded([&] { FlashMenuFSCommand(this, command, args); });
     });
@@ -144,6 +146,7 @@ void TFormNoci::FormActivate(QObject *)
     FlashMenu->setMovie(WorkDir + QStringLiteral("/menu_panel2.qml"));
     FlashMenu->Play();
     FlashMenu->takeFocus();
+    notifyStateChanged();
 
     FlashXP->setMovie(WorkDir + QStringLiteral("/avantbras.qml"));
     FlashXP->Play();

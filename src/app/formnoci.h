@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/clientarea.h"
+#include "app/panelview.h"
 #include "app/plotview.h"
 #include "app/recordinglogview.h"
 #include "app/tickview.h"
@@ -115,6 +116,7 @@ private:
     std::optional<TickFailure> m_tickFailure;
     PlotView m_plotView;
     RecordingLogView m_logView;
+    std::unique_ptr<PanelView> m_panelView;
     std::vector<TickView *> m_views;
 };
 

@@ -182,9 +182,55 @@ TEST_F(RoutingTest, MenuItemsRunTheirHandlers)
     action("noir1")->trigger();
     EXPECT_TRUE(action("noir1")->isChecked());
     EXPECT_FALSE(action("blanc1")->isChecked());
-    EXPECT_TRUE(viewerMovieAfter([&] {
-        action("limites1")->trigger();
-    }).endsWith(u"/limites.qml"));
+    EXPECT_TRUE(viewerMovieAfter([&] { action("limites1")->trigger(); }).endsWith(u"/limites.qml"));
     action("Quitter1")->trigger();
     EXPECT_FALSE(form->isVisible());
+}
+
+// A panel that declares the choices is told them whenever they change, whoever changed them.
+TEST_F(AppTest, ThePanelShowsTheChoicesInForce)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("menu_panel2.qml"), R"(import QtQuick
+Item {
+    width: 200; height: 400
+    signal fsCommand(string command, string args)
+    property string fibre: "?"
+    property string timebase: "?"
+    property string recording: "?"
+    property int writes: 0
+    onFibreChanged: writes++
+    onTimebaseChanged: writes++
+    onRecordingChanged: writes++
+    function send(command, args) { fsCommand(command, args) }
+})");
+    start();
+    auto panel = [this](const char *name) { return form->FlashMenu->GetVariable(QString::fromLatin1(name)); };
+    struct Step {
+        std::function<void()> action;
+        const char *fibre, *timebase, *recording;
+    };
+    const Step steps[] = {
+        { [] {}, "nociceptive", "echelle2", "stopped" },
+        { [this] { action("Large1")->trigger(); }, "nociceptive", "echelle3", "stopped" },
+        { [this] { action("Demarrer1")->trigger(); }, "nociceptive", "echelle3", "running" },
+        { [this] { action("Reprendrelenregistrement1")->trigger(); }, "nociceptive", "echelle3", "paused" },
+        { [this] { sendCommand(QStringLiteral("fibreIa")); }, "somatosensory", "echelle3", "stopped" },
+        { [this] { sendCommand(QStringLiteral("pauserecord")); }, "somatosensory", "echelle3", "running" },
+        { [this] { action("Etroite1")->trigger(); }, "somatosensory", "echelle1", "running" },
+        { [this] { action("stop1")->trigger(); }, "somatosensory", "echelle1", "stopped" },
+    };
+    int i = 0;
+    for (const Step &step : steps) {
+        step.action();
+        EXPECT_EQ(panel("fibre"), QString::fromLatin1(step.fibre)) << "step " << i;
+        EXPECT_EQ(panel("timebase"), QString::fromLatin1(step.timebase)) << "step " << i;
+        EXPECT_EQ(panel("recording"), QString::fromLatin1(step.recording)) << "step " << i;
+        ++i;
+    }
+    const QString writes = panel("writes");
+    tick(30);
+    action("Etroite1")->trigger();
+    EXPECT_EQ(panel("writes"), writes) << "ticks and unchanged choices write nothing";
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
 }

@@ -1,0 +1,64 @@
+#include "app/panelview.h"
+
+#include "model/recording.h"
+
+namespace noci {
+
+QString PanelView::fibreText(Fibre fibre)
+{
+    return fibre == Fibre::Somatosensory ? QStringLiteral("somatosensory") : QStringLiteral("nociceptive");
+}
+
+QString PanelView::timebaseText(std::int32_t sweepStep)
+{
+    switch (sweepStep) {
+    case kStepEtroite:
+        return QStringLiteral("echelle1");
+    case kStepLarge:
+        return QStringLiteral("echelle3");
+    case kStepTresLarge:
+        return QStringLiteral("echelle4");
+    default:
+        return QStringLiteral("echelle2");
+    }
+}
+
+QString PanelView::recordingText(RecordingState state)
+{
+    switch (state) {
+    case RecordingState::Running:
+        return QStringLiteral("running");
+    case RecordingState::Paused:
+        return QStringLiteral("paused");
+    case RecordingState::Stopped:
+        break;
+    }
+    return QStringLiteral("stopped");
+}
+
+void PanelView::onStateChanged(const Simulation &simulation)
+{
+    QObject *root = m_panel.movieRoot();
+    if (!root)
+        return;
+    if (root != m_root) {
+        m_root = root;
+        m_written = {};
+    }
+    static const std::array<QString, 3> names { QStringLiteral("fibre"), QStringLiteral("timebase"),
+        QStringLiteral("recording") };
+    const std::array<QString, 3> values { fibreText(simulation.fibre()), timebaseText(simulation.sweepStep()),
+        recordingText(simulation.state()) };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (values[i] == m_written[i])
+            continue;
+        try {
+            m_panel.SetVariable(names[i], values[i]);
+            m_written[i] = values[i];
+        } catch (const PlayerError &) {
+            m_written[i] = values[i]; // not declared: an older panel, which shows its own choices
+        }
+    }
+}
+
+} // namespace noci

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/tickview.h"
+#include "movies/movieplayer.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+namespace noci {
+
+// Shows the choices in force on the command panel, whoever made them: a panel that declares
+// `fibre`, `timebase` and `recording` gets them set whenever they change; one that does not
+// is left alone.
+class PanelView : public TickView {
+public:
+    explicit PanelView(MoviePlayer &panel)
+        : m_panel(panel)
+    {
+    }
+
+    void onTick(const TickResult &) override { }
+    void onStateChanged(const Simulation &simulation) override;
+
+    // The texts the panel gets for each choice.
+    [[nodiscard]] static QString fibreText(Fibre fibre);
+    [[nodiscard]] static QString timebaseText(std::int32_t sweepStep);
+    [[nodiscard]] static QString recordingText(RecordingState state);
+
+private:
+    MoviePlayer &m_panel;
+    QPointer<QObject> m_root; // the movie the texts below were written to
+    std::array<QString, 3> m_written;
+};
+
+} // namespace noci
