@@ -1,6 +1,7 @@
 #include "app/formnoci.h"
 
 #include "app/mainmenutable.h"
+#include "app/preferences.h"
 
 #include "model/heating.h"
 #include "model/layout.h"
@@ -79,6 +80,8 @@ TFormNoci::TFormNoci(QWidget *parent)
     m_menuBinding = std::make_unique<MenuBinding>(
         menuBar(), MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
     MainMenu1.onChange = [this] { m_menuBinding->sync(); };
+
+    MainMenu1.setChecked(u"Projection1", loadPreference(QStringLiteral("projection"), false));
 
     clientArea = new ClientArea(screens, this);
     setCentralWidget(clientArea);
@@ -318,8 +321,20 @@ void TFormNoci::redrawScreens()
 ClearStyle TFormNoci::clearStyle() const
 {
     // The clear reads the marks: noir1 alone for the colours, the checked fibre for the title.
-    return { MainMenu1.checked(u"noir1") ? ColourScheme::Black : ColourScheme::White,
-        MainMenu1.checked(u"fibreIa") ? Fibre::Somatosensory : Fibre::Nociceptive };
+    ClearStyle style;
+    style.scheme = MainMenu1.checked(u"noir1") ? ColourScheme::Black : ColourScheme::White;
+    style.fibre = MainMenu1.checked(u"fibreIa") ? Fibre::Somatosensory : Fibre::Nociceptive;
+    if (MainMenu1.checked(u"Projection1"))
+        style = projectionStyle(style, QGuiApplication::primaryScreen()->geometry().height());
+    return style;
+}
+
+void TFormNoci::Projection1Click(QObject *)
+{
+    const bool on = !MainMenu1.checked(u"Projection1");
+    MainMenu1.setChecked(u"Projection1", on);
+    savePreference(QStringLiteral("projection"), on);
+    Reset1Click(this);
 }
 
 void TFormNoci::Tampon1Click(QObject *)

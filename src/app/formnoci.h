@@ -56,6 +56,8 @@ public:
     void blanc1Click(QObject *Sender);
     void noir1Click(QObject *Sender);
     void EffacerEcran1Click(QObject *Sender);
+    // Large labels and thick traces for a projected image; remembered between runs.
+    void Projection1Click(QObject *Sender);
     void Tampon1Click(QObject *Sender);
     void Obtenirdelaide1Click(QObject *Sender);
     void limites1Click(QObject *Sender);

@@ -42,10 +42,12 @@ int spikeTopRow(int height)
     return height / 4;
 }
 
-std::vector<int> graticuleColumns(int width)
+std::vector<int> graticuleColumns(int width, int step)
 {
     std::vector<int> xs;
-    for (int x = 2 * kGraticuleStep; x <= kGraticuleStep * (width / kGraticuleStep); x += kGraticuleStep)
+    if (step <= 0)
+        return xs;
+    for (int x = 2 * step; x <= step * (width / step); x += step)
         xs.push_back(x);
     return xs;
 }

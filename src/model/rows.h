@@ -20,7 +20,7 @@ inline constexpr std::int64_t kRowLimit = std::int64_t { 1 } << 30;
 [[nodiscard]] int powerRow(int height, std::int32_t power);
 [[nodiscard]] int spikeTopRow(int height);
 
-[[nodiscard]] std::vector<int> graticuleColumns(int width);
+[[nodiscard]] std::vector<int> graticuleColumns(int width, int step = kGraticuleStep);
 [[nodiscard]] std::vector<int> timeMarkColumns(int width, int sweepStep);
 
 } // namespace noci

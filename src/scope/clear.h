@@ -22,11 +22,19 @@ struct Screens {
 
 enum class ColourScheme : std::uint8_t { Black, White };
 
-// What a clear draws with: the colours and the nerve screen's title.
+// What a clear draws with: the colours, the nerve screen's title, and for a projected image
+// larger labels (labelPixels high, their places and the graticule scaled with them), traces
+// penWidth pixels wide and a brighter teal.
 struct ClearStyle {
     ColourScheme scheme = ColourScheme::Black;
     Fibre fibre = Fibre::Nociceptive;
+    bool large = false;
+    int labelPixels = Screen::kDefaultLabelPixels;
+    int penWidth = 1;
 };
+
+// The large style for a display of the given height: labels of at least 2 % of it.
+[[nodiscard]] ClearStyle projectionStyle(ClearStyle style, int displayHeight);
 
 // Redraws the three screens: background, graticule, time marks, labels. The sweep's reset and
 // the copy to the window are the caller's.

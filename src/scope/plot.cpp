@@ -27,11 +27,15 @@ void plotTick(Screens &screens, const TickResult &tick)
     t.lineTo(x, yP);
     n.lineTo(x, yB);
     if (tick.spikes.strokeCount > 0) {
+        // Strokes stay one pixel wide whatever the traces' pen, or dense trains would merge.
         const int yS = spikeTopRow(n.height());
+        const int width = n.penWidth();
+        n.setPenWidth(1);
         for (const int column : tick.spikes.strokes()) {
             n.moveTo(column, yB);
             n.lineTo(column, yS);
         }
+        n.setPenWidth(width);
         n.moveTo(x, yB);
     }
 }

@@ -22,11 +22,11 @@ std::int64_t scaled(std::int64_t i, std::int64_t num, std::int64_t den)
 
 } // namespace
 
-QFont Screen::labelFont()
+QFont Screen::labelFont(int pixelSize)
 {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize(pixelSize);
     return font;
 }
 
@@ -97,14 +97,29 @@ void Screen::lineTo(int x1, int y1)
     }
 
     const QRgb rgb = m_pen.rgb();
+    // A wider pen also paints the steps whose centre lies just outside the picture.
+    const int half = (m_penWidth - 1) / 2;
+    if (half > 0) {
+        first = std::max<std::int64_t>(0, first - half);
+        last = std::min<std::int64_t>(steps - 1, last + half);
+    }
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = majorStart + majorDir * i;
         const std::int64_t minor = (xMajor ? y0 : x0) + scaled(i, xMajor ? dy : dx, steps);
         const std::int64_t x = xMajor ? major : minor;
         const std::int64_t y = xMajor ? minor : major;
-        if (x >= 0 && y >= 0 && x < img.width() && y < img.height())
-            reinterpret_cast<QRgb *>(img.scanLine(static_cast<int>(y)))[x] = rgb;
+        for (std::int64_t py = y - half; py <= y + half; ++py) {
+            for (std::int64_t px = x - half; px <= x + half; ++px) {
+                if (px >= 0 && py >= 0 && px < img.width() && py < img.height())
+                    reinterpret_cast<QRgb *>(img.scanLine(static_cast<int>(py)))[px] = rgb;
+            }
+        }
     }
+}
+
+int Screen::textWidth(const QString &text) const
+{
+    return QFontMetrics(labelFont(m_labelPixels)).horizontalAdvance(text);
 }
 
 void Screen::textOut(int x, int y, const QString &text)
@@ -112,7 +127,7 @@ void Screen::textOut(int x, int y, const QString &text)
     QImage &img = canvas();
     if (img.isNull())
         return;
-    const QFont font = labelFont();
+    const QFont font = labelFont(m_labelPixels);
     const QFontMetrics metrics(font, &img);
     QPainter painter(&img);
     painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), m_brush);

@@ -36,6 +36,11 @@ public:
     void setBrushColor(QColor c) { m_brush = c; }
     void setFontColor(QColor c) { m_fontColor = c; }
     QPoint penPos() const { return m_penPos; }
+    // Lines are drawn with a square pen of this many pixels, centred on the 1-pixel line.
+    int penWidth() const { return m_penWidth; }
+    void setPenWidth(int w) { m_penWidth = w < 1 ? 1 : w; }
+    int labelPixelSize() const { return m_labelPixels; }
+    void setLabelPixelSize(int px) { m_labelPixels = px < 1 ? 1 : px; }
 
     // Covers left..right-1 and top..bottom-1, in the brush colour.
     void fillRect(int left, int top, int right, int bottom);
@@ -45,8 +50,11 @@ public:
     void lineTo(int x, int y);
     // Top-left corner at (x, y), in the font colour on an opaque box of the brush colour.
     void textOut(int x, int y, const QString &text);
+    [[nodiscard]] int textWidth(const QString &text) const;
 
-    static QFont labelFont();
+    // The platform's sans serif at the given pixel size; 11 pixels is 8 points at 96 dpi.
+    static QFont labelFont(int pixelSize = kDefaultLabelPixels);
+    static constexpr int kDefaultLabelPixels = 11;
 
 private:
     QImage &canvas();
@@ -58,6 +66,8 @@ private:
     QColor m_brush = Qt::white;
     QColor m_fontColor = Qt::black;
     QPoint m_penPos;
+    int m_penWidth = 1;
+    int m_labelPixels = kDefaultLabelPixels;
 };
 
 } // namespace noci

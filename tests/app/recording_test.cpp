@@ -102,8 +102,7 @@ TEST_F(RecordingTest, TimebasesSetTheStepAndMoveTheMark)
         for (const char *item : { "tlarge1", "Large1", "Normale1", "Etroite1" })
             marks += form->MainMenu1.checked(QString::fromLatin1(item));
         EXPECT_EQ(marks, 1);
-        EXPECT_TRUE(action(c.item)->isChecked())
-            << "the menu shows it";
+        EXPECT_TRUE(action(c.item)->isChecked()) << "the menu shows it";
         tick();
         EXPECT_EQ(form->simulation.sweep().SweepPos, c.step) << "the recording goes on from the left";
     }
@@ -192,4 +191,28 @@ TEST_F(RecordingTest, FibreChoiceSwitchesCurveAndTitle)
     EXPECT_EQ(form->simulation.last().FiringRate, 71) << "the somatosensory curve: 100 - 29";
     form->fibreIIClick(form.get());
     EXPECT_EQ(nerveScreen().copy(0, 8, 400, 13), nociceptiveTitle);
+}
+
+TEST_F(AppTest, ProjectionModeClearsInLargeLabelsAndIsRemembered)
+{
+    writeDefaultFiles();
+    start();
+    EXPECT_FALSE(action("Projection1")->isChecked()) << "off by default";
+    EXPECT_EQ(form->ImageOscilloE.labelPixelSize(), 11);
+    form->Demarrer1Click(form.get());
+    tick(5);
+    action("Projection1")->trigger();
+    EXPECT_TRUE(action("Projection1")->isChecked());
+    EXPECT_GT(form->ImageOscilloE.labelPixelSize(), 11);
+    EXPECT_EQ(form->ImageOscilloN.penWidth(), 3);
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 0) << "the screens were cleared";
+    EXPECT_TRUE(form->simulation.recording()) << "the recording goes on";
+
+    viewer.reset();
+    form.reset();
+    start();
+    EXPECT_TRUE(action("Projection1")->isChecked()) << "remembered by the next run";
+    EXPECT_GT(form->ImageOscilloE.labelPixelSize(), 11);
+    action("Projection1")->trigger();
+    EXPECT_EQ(form->ImageOscilloE.labelPixelSize(), 11);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace noci;
@@ -184,4 +185,78 @@ TEST(Clear, NerveScreenTitleFollowsTheFibre)
     };
     // The somatosensory title is the longer text.
     EXPECT_GT(lastInk(somatosensory), lastInk(nociceptive) + 100);
+}
+
+namespace {
+
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+
+// Rows from the first to the last holding the colour, within the rectangle.
+int inkHeight(const QImage &img, const QRect &r, QRgb colour)
+{
+    int first = -1, last = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (img.pixel(x, y) == colour) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+TEST(Clear, ProjectionStyleReadableFromTheBackOfTheRoom)
+{
+    struct Case {
+        int display, width, heightE, heightN;
+    };
+    const Case cases[] = { { 768, 680, 124, 122 }, { 1080, 1278, 176, 175 }, { 2160, 2558, 356, 352 } };
+    for (const Case &c : cases) {
+        Screens s = laidOut(c.width, c.heightE, c.heightN);
+        const ClearStyle style = projectionStyle({}, c.display);
+        EXPECT_GE(style.labelPixels * 100, 2 * c.display) << c.display;
+        clearScreens(s, style, 8);
+        const QRgb teal = s.ImageOscilloN.penColor().rgb();
+        EXPECT_GE((luminance(teal) + 0.05) / 0.05, 4.5) << "teal on black";
+        // The title's letters, from the top of the capitals to the descenders.
+        const int titleTop = (8 * style.labelPixels + 5) / 11;
+        const int ink = inkHeight(s.ImageOscilloE.picture(), QRect(0, titleTop, 300, style.labelPixels + 4),
+            s.ImageOscilloE.penColor().rgb());
+        EXPECT_GE(ink, style.labelPixels * 3 / 4) << c.display;
+        // Below the zero's label, between the first time mark and the graticule, nothing: the time
+        // scale's label went to the right.
+        const QImage &e = s.ImageOscilloE.picture();
+        const int zeroLabelBottom = zeroRow(c.heightE) - titleTop + style.labelPixels + 3;
+        int stray = 0;
+        for (int y = zeroLabelBottom; y < c.heightE; ++y)
+            for (int x = 3; x < 12; ++x)
+                stray += e.pixel(x, y) == s.ImageOscilloE.penColor().rgb();
+        EXPECT_EQ(stray, 0) << c.display;
+
+        // Traces three pixels wide.
+        Screen &t = s.ImageOscilloT;
+        t.moveTo(100, 60);
+        t.lineTo(200, 60);
+        for (int y = 57; y <= 63; ++y)
+            EXPECT_EQ(t.picture().pixel(150, y) == t.penColor().rgb(), y >= 59 && y <= 61)
+                << c.display << " row " << y;
+    }
+    // Off, everything stands where the normal rules put it.
+    Screens normal = laidOut(680, 124, 122);
+    Screens defaults = laidOut(680, 124, 122);
+    ClearStyle off = projectionStyle({}, 1080);
+    off.large = false;
+    clearScreens(normal, off, 8);
+    clearScreens(defaults, {}, 8);
+    EXPECT_EQ(normal.ImageOscilloE.picture(), defaults.ImageOscilloE.picture());
+    EXPECT_EQ(normal.ImageOscilloN.picture(), defaults.ImageOscilloN.picture());
 }
