@@ -8,6 +8,7 @@
 #include "model/wholenumber.h"
 #include "movies/guard.h"
 #include "movies/viewer.h"
+#include "movies/workingfolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -106,6 +107,12 @@ TFormNoci::TFormNoci(QWidget *parent)
         this, MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
 
     setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    // A projector plugged in mid-lesson: the window follows the screen.
+    for (auto signal : { &QScreen::geometryChanged, &QScreen::availableGeometryChanged })
+        connect(QGuiApplication::primaryScreen(), signal, this, [this] {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            guarded([&] { followScreen(screen->availableGeometry(), screen->geometry().width()); });
+        });
     show();
 }
 
@@ -128,21 +135,9 @@ void TFormNoci::ensureActivated()
 
 void TFormNoci::FormActivate(QObject *)
 {
-    WorkDir = QDir::currentPath();
+    WorkDir = workingFolder();
     simulation.setSweepStep(kStepNormale);
-
-    if (layout())
-        layout()->activate();
-    const QSize client = clientArea->size();
-    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
-    const MainLayout l = layoutMainWindow(client.width(), client.height(), screenWidth);
-    place(Panel1, l.Panel1);
-    place(Panel2, l.Panel2);
-    ImageOscilloE.setBounds(l.ImageOscilloE);
-    ImageOscilloT.setBounds(l.ImageOscilloT);
-    ImageOscilloN.setBounds(l.ImageOscilloN);
-    simulation.setSweepGeometry(ImageOscilloE.width(), ImageOscilloE.height());
-
+    layOut(QGuiApplication::primaryScreen()->geometry().width());
     simulation.stop();
     Reset1Click(this);
 
@@ -156,6 +151,30 @@ void TFormNoci::FormActivate(QObject *)
     FlashXP->takeFocus();
 
     Charger1Click(this);
+}
+
+void TFormNoci::layOut(int screenWidth)
+{
+    if (layout())
+        layout()->activate();
+    const QSize client = clientArea->size();
+    const MainLayout l = layoutMainWindow(client.width(), client.height(), screenWidth);
+    place(Panel1, l.Panel1);
+    place(Panel2, l.Panel2);
+    ImageOscilloE.setBounds(l.ImageOscilloE);
+    ImageOscilloT.setBounds(l.ImageOscilloT);
+    ImageOscilloN.setBounds(l.ImageOscilloN);
+    simulation.setSweepGeometry(ImageOscilloE.width(), ImageOscilloE.height());
+}
+
+void TFormNoci::followScreen(const QRect &available, int screenWidth)
+{
+    if (!m_activated || available == geometry())
+        return;
+    setGeometry(available);
+    layOut(screenWidth);
+    // The screens' pictures are made anew at their new size by the clear.
+    EffacerEcran1Click(this);
 }
 
 void TFormNoci::closeEvent(QCloseEvent *event)
@@ -177,7 +196,7 @@ void TFormNoci::Quitter1Click(QObject *)
 
 void TFormNoci::Charger1Click(QObject *)
 {
-    loadCurves(QFile::encodeName(WorkDir).toStdString(), simulation.unoci.NociceptiveCurve,
+    loadCurves(workingFolderBytes().toStdString(), simulation.unoci.NociceptiveCurve,
         simulation.unoci.SomatosensoryCurve);
 }
 

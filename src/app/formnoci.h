@@ -62,6 +62,9 @@ public:
     void Obtenirdelaide1Click(QObject *Sender);
     void limites1Click(QObject *Sender);
 
+    // Lays the window out again for a new size of the screen, on cleared screens of that size.
+    void followScreen(const QRect &available, int screenWidth);
+
     // Runs a menu item's handler by the item's name, as the menu or its shortcut does; false
     // when the item has no handler.
     bool runMenuItem(const QString &name);
@@ -99,6 +102,7 @@ protected:
 
 private:
     void openViewer(const QString &movieFile);
+    void layOut(int screenWidth);
     ClearStyle clearStyle() const;
     void redrawScreens();
     void notifyStateChanged();

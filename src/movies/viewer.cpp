@@ -1,6 +1,7 @@
 #include "movies/viewer.h"
 
 #include "movies/guard.h"
+#include "movies/workingfolder.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -79,7 +80,7 @@ void TFormSchema::showEvent(QShowEvent *event)
 
 void TFormSchema::FormActivate(QObject *)
 {
-    SchemaDir = QDir::currentPath();
+    SchemaDir = workingFolder();
     Flash->setMovie(SchemaDir + u'/' + MovieFile);
     Flash->Play();
     Flash->Stop();

@@ -22,7 +22,14 @@ public:
 
     const QString &name() const { return m_name; }
     const QRect &bounds() const { return m_bounds; }
-    void setBounds(const Rect &r) { m_bounds = QRect(r.left, r.top, r.width, r.height); }
+    // A new size drops the picture; the next drawing makes one of the new size.
+    void setBounds(const Rect &r)
+    {
+        const QRect bounds(r.left, r.top, r.width, r.height);
+        if (bounds.size() != m_bounds.size())
+            m_picture = QImage();
+        m_bounds = bounds;
+    }
     int width() const { return m_bounds.width(); }
     int height() const { return m_bounds.height(); }
 

@@ -3,10 +3,14 @@
 #include "app/mainmenutable.h"
 #include "model/layout.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace noci;
 
@@ -229,4 +233,60 @@ TEST_F(AppTest, EveryMenuCommandHasAHandler)
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->runMenuItem(QStringLiteral("Ecran1")));
     EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+}
+
+// A folder from an old archive, whose name is not valid UTF-8: its files are found all the same.
+TEST_F(AppTest, AFolderWhoseNameIsNotTextStillServesItsFiles)
+{
+    const QByteArray odd = QFile::encodeName(dir.path()) + "/archive-\xe9t\xe9-\xff";
+    ASSERT_EQ(::mkdir(odd.constData(), 0700), 0);
+    ASSERT_EQ(::chdir(odd.constData()), 0);
+    auto write = [](const char *name, const QByteArray &content) {
+        QFile f(QString::fromLatin1(name)); // relative: the folder's own name is never spelt
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    write("avantbras.qml", kForearmQml);
+    write("menu_panel2.qml", kPanelQml);
+    write("c1.crb", curveText([](int i) { return i / 2; }));
+    write("c2.crb", curveText([](int i) { return 100 - i; }));
+    auto program = createWindows();
+    ASSERT_TRUE(program.has_value());
+    form = std::move(program->FormNoci);
+    viewer = std::move(program->FormSchema);
+    form->Timer1->stop();
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+    EXPECT_NE(form->FlashXP->movieRoot(), nullptr);
+    EXPECT_NE(form->FlashMenu->movieRoot(), nullptr);
+    EXPECT_EQ(form->simulation.unoci.NociceptiveCurve[100], 50);
+    EXPECT_EQ(form->simulation.unoci.SomatosensoryCurve[100], 0);
+}
+
+// The screen's size changed (a projector plugged in): the window is laid out again for it.
+TEST_F(AppTest, TheWindowFollowsTheScreen)
+{
+    writeDefaultFiles();
+    start();
+    form->Demarrer1Click(form.get());
+    tick(5);
+    const QRect available(0, 0, 1024, 748);
+    form->followScreen(available, 1024);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->geometry(), available);
+    const QSize client = form->clientArea->size();
+    const MainLayout l = layoutMainWindow(client.width(), client.height(), 1024);
+    EXPECT_EQ(form->ImageOscilloE.bounds(),
+        QRect(l.ImageOscilloE.left, l.ImageOscilloE.top, l.ImageOscilloE.width, l.ImageOscilloE.height));
+    EXPECT_EQ(form->Panel2->geometry().width(), l.Panel2.width);
+    for (const Screen *s : { &form->ImageOscilloE, &form->ImageOscilloT, &form->ImageOscilloN })
+        EXPECT_EQ(s->picture().size(), s->bounds().size()) << s->name().toStdString();
+    EXPECT_EQ(form->simulation.sweep().SweepPos, 0) << "cleared";
+    EXPECT_TRUE(form->simulation.recording()) << "the recording goes on";
+    tick();
+    EXPECT_EQ(form->simulation.last().column, 8 + 8);
+    // The sweep wraps at the new width.
+    while (!form->simulation.last().wrapped)
+        tick();
+    EXPECT_EQ(form->simulation.last().SweepPos, 0);
+    EXPECT_GE(l.ImageOscilloE.width, 600);
 }
