@@ -3,9 +3,11 @@
 // the recording log, and the copy of the three pictures into a window-sized image, as
 // ClientArea::paintEvent does.
 #include "model/curve.h"
+#include "model/heating.h"
 #include "model/layout.h"
 #include "model/recordinglog.h"
 #include "model/simulation.h"
+#include "model/wholenumber.h"
 #include "scope/clear.h"
 #include "scope/plot.h"
 
@@ -116,6 +118,45 @@ void BM_RecordingTickDense(benchmark::State &state)
     recordingTick(state, curve);
 }
 
+// The model part alone, as the tick computed it inline before the simulation held it: the two
+// conversions, the heating step, the rate and the text written back.
+void BM_ModelStepInline(benchmark::State &state)
+{
+    static const noci::ResponseCurve curve = shippedNociceptiveCurve();
+    std::string temperatureText = "37";
+    const std::string powerText = "100";
+    for (auto _ : state) {
+        std::int32_t temperature = noci::movieNumber(temperatureText);
+        const std::int32_t power = noci::movieNumber(powerText);
+        temperature = noci::heatedTemperature(temperature, power);
+        const std::int32_t rate = noci::firingRate(curve, temperature);
+        temperatureText = QString::number(temperature).toStdString();
+        benchmark::DoNotOptimize(rate);
+    }
+}
+
+// The same through the simulation, recording, with the log keeping each tick: what every tick
+// costs before any drawing.
+void BM_SimulationTickAndLog(benchmark::State &state)
+{
+    static const noci::ResponseCurve curve = shippedNociceptiveCurve();
+    noci::Simulation simulation;
+    simulation.setSweepGeometry(1278, 176);
+    simulation.setSweepStep(noci::kStepNormale);
+    simulation.unoci.NociceptiveCurve = curve;
+    simulation.start();
+    simulation.clearSweep();
+    noci::RecordingLog log;
+    std::string temperatureText = "37";
+    const std::string powerText = "100";
+    for (auto _ : state) {
+        const noci::TickResult tick = simulation.tick(temperatureText, powerText);
+        temperatureText = QString::number(tick.Temperature).toStdString();
+        log.add(tick);
+        benchmark::DoNotOptimize(log.size());
+    }
+}
+
 void BM_Clear(benchmark::State &state)
 {
     Recording rec(static_cast<int>(state.range(0)), flatCurve(0));
@@ -140,6 +181,8 @@ BENCHMARK(BM_RecordingTickDense)
     ->Arg(noci::kStepEtroite)
     ->ArgName("SweepStep")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModelStepInline)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_SimulationTickAndLog)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_Clear)->Arg(noci::kStepNormale)->ArgName("SweepStep")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyToWindow)->Unit(benchmark::kMicrosecond);
 
