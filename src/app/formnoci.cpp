@@ -1,5 +1,6 @@
 #include "app/formnoci.h"
 
+#include "app/focuschain.h"
 #include "app/mainmenutable.h"
 
 #include "model/heating.h"
@@ -88,6 +89,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
     subscribe(m_panelView.get());
+    new FocusChain({ FlashXP, FlashMenu }, this);
     connect(FlashMenu, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
         guarded([&] { FlashMenuFSCommand(this, command, args); });
     });
