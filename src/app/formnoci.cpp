@@ -2,6 +2,7 @@
 
 #include "app/focuschain.h"
 #include "app/mainmenutable.h"
+#include "app/screensaccessible.h"
 
 #include "model/heating.h"
 #include "model/layout.h"
@@ -89,6 +90,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
     subscribe(m_panelView.get());
+    subscribe(new ScreensAccessible(screens, clientArea));
     new FocusChain({ FlashXP, FlashMenu }, this);
     connect(FlashMenu, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
         guarded([&] { FlashMenuFSCommand(this, command, args); });
