@@ -37,8 +37,22 @@ std::vector<QQuickItem *> FocusChain::tabItems(const MoviePlayer &player)
 
 bool FocusChain::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *player = qobject_cast<MoviePlayer *>(watched);
+    if (!player)
+        return false;
+    // A player without the keyboard focus shows no focus ring: its scene loses the active focus
+    // and gets it back, on the same control, with the player's. Without a window manager the
+    // window is never active and Qt sends no focus events: a key or a click tells instead.
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn) {
+        if (player->quickWindow())
+            player->quickWindow()->contentItem()->setFocus(event->type() == QEvent::FocusIn);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        own(*player);
     if (event->type() != QEvent::KeyPress)
         return false;
+    own(*player);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
@@ -46,11 +60,20 @@ bool FocusChain::eventFilter(QObject *watched, QEvent *event)
         || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
     if (key->key() != Qt::Key_Tab && !backtab)
         return false;
-    auto *player = qobject_cast<MoviePlayer *>(watched);
-    if (!player || !leave(*player, !backtab))
+    if (!leave(*player, !backtab))
         return false;
     key->accept();
     return true;
+}
+
+void FocusChain::own(MoviePlayer &player)
+{
+    for (const QPointer<MoviePlayer> &other : m_players) {
+        if (other && other != &player && other->quickWindow())
+            other->quickWindow()->contentItem()->setFocus(false);
+    }
+    if (player.quickWindow())
+        player.quickWindow()->contentItem()->setFocus(true);
 }
 
 bool FocusChain::leave(MoviePlayer &player, bool forward)
@@ -73,12 +96,13 @@ bool FocusChain::leave(MoviePlayer &player, bool forward)
         if (!next || !next->isVisible() || !next->isEnabled())
             continue;
         const std::vector<QQuickItem *> targets = tabItems(*next);
-        if (targets.empty() && next != &player) {
+        if (targets.empty() && next == &player)
+            return false;
+        own(*next);
+        if (targets.empty()) {
             next->takeFocus();
             return true;
         }
-        if (targets.empty())
-            return false;
         next->setFocus(Qt::TabFocusReason);
         (forward ? targets.front() : targets.back())->forceActiveFocus(Qt::TabFocusReason);
         return true;

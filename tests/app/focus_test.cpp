@@ -89,6 +89,22 @@ TEST_F(FocusTest, TabGoesOnFromTheForearmToThePanelAndBack)
     EXPECT_EQ(focused(), u"FlashMenu/b3") << "Backtab, as X11 sends Shift+Tab";
 }
 
+TEST_F(FocusTest, OnlyThePlayerWithTheFocusHasAFocusedControl)
+{
+    startWith({ "slider" }, { "b1", "b2" });
+    auto *slider = form->FlashXP->movieRoot()->findChild<QQuickItem *>(QStringLiteral("slider"));
+    auto *b1 = form->FlashMenu->movieRoot()->findChild<QQuickItem *>(QStringLiteral("b1"));
+    ASSERT_TRUE(slider && b1);
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(slider->hasActiveFocus());
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(b1->hasActiveFocus());
+    EXPECT_FALSE(slider->hasActiveFocus()) << "its focus ring would still show";
+    form->FlashXP->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(slider->hasActiveFocus()) << "back on the control it had, as after a click on the forearm";
+    EXPECT_FALSE(b1->hasActiveFocus());
+}
+
 TEST_F(FocusTest, ModifiedTabStaysWhereItIs)
 {
     startWith({ "slider" }, { "b1" });
