@@ -101,8 +101,24 @@ TEST_F(FocusTest, OnlyThePlayerWithTheFocusHasAFocusedControl)
     EXPECT_TRUE(b1->hasActiveFocus());
     EXPECT_FALSE(slider->hasActiveFocus()) << "its focus ring would still show";
     form->FlashXP->setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(slider->hasActiveFocus()) << "back on the control it had, as after a click on the forearm";
+    EXPECT_TRUE(slider->hasActiveFocus()) << "back on the control it had";
     EXPECT_FALSE(b1->hasActiveFocus());
+}
+
+// Without a window manager Qt sends no focus events: a click moves the focused control too.
+TEST_F(FocusTest, AClickOnAPlayerTakesTheFocusedControlFromTheOther)
+{
+    startWith({ "slider" }, { "b1", "b2" });
+    auto *slider = form->FlashXP->movieRoot()->findChild<QQuickItem *>(QStringLiteral("slider"));
+    auto *b1 = form->FlashMenu->movieRoot()->findChild<QQuickItem *>(QStringLiteral("b1"));
+    ASSERT_TRUE(slider && b1);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(b1->hasActiveFocus());
+    QTest::mousePress(form->FlashXP, Qt::LeftButton, {}, QPoint(150, 150));
+    QTest::mouseRelease(form->FlashXP, Qt::LeftButton, {}, QPoint(150, 150));
+    EXPECT_FALSE(b1->hasActiveFocus()) << "its ring would stay on the panel";
+    EXPECT_TRUE(slider->hasActiveFocus());
 }
 
 TEST_F(FocusTest, ModifiedTabStaysWhereItIs)
