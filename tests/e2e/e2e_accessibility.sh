@@ -93,7 +93,7 @@ a11y_case() {
 }
 
 main() {
-    [ -x "$PYTHON" ] && "$PYTHON" -c 'import pyatspi' 2>/dev/null || skip "no python3-pyatspi"
+    if ! [ -x "$PYTHON" ] || ! "$PYTHON" -c 'import pyatspi' 2>/dev/null; then skip "no python3-pyatspi"; fi
     [ -x "$LAUNCHER" ] || skip "no at-spi-bus-launcher (at-spi2-core)"
     command -v dbus-daemon >/dev/null || skip "no dbus-daemon"
     local rc=0

@@ -74,8 +74,9 @@ lesson_case() {
     key Page_Up Page_Up Page_Up Page_Up Page_Up Page_Up Page_Down Up Up Up Down
     sleep 0.5
     power_row fifty-two-watts
+    # 52 W is 45.76 rows above the zero row (53 W would be 46.64, 51 W 44.88).
     local expected=$((zero - (T_H * 52 + 100) / 200))
-    [ "$POWER_ROW" -ge $((expected - 1)) ] && [ "$POWER_ROW" -le $((expected + 1)) ] ||
+    [ "$POWER_ROW" -eq "$expected" ] ||
         fail "the power trace at row $POWER_ROW, not $expected (52 W above the zero row $zero)"
     log "power trace: row $zero at 0 W, $POWER_ROW at 52 W"
 
