@@ -26,4 +26,5 @@ NOCI_BUILD_PACKAGES=(
 NOCI_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick x11-utils appstream desktop-file-utils dpkg-dev file
+    dbus at-spi2-core python3-pyatspi
 )

@@ -1,7 +1,9 @@
 #include "app/formnoci.h"
 
+#include "app/focuschain.h"
 #include "app/mainmenutable.h"
 #include "app/preferences.h"
+#include "app/screensaccessible.h"
 
 #include "model/heating.h"
 #include "model/layout.h"
@@ -92,6 +94,8 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
     subscribe(m_panelView.get());
+    subscribe(new ScreensAccessible(screens, clientArea));
+    new FocusChain({ FlashXP, FlashMenu }, this);
     connect(FlashMenu, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
         guarded([&] { FlashMenuFSCommand(this, command, args); });
     });
