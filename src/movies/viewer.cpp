@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -59,6 +60,10 @@ void TFormSchema::FormCreate(QObject *)
 
 int TFormSchema::ShowModal()
 {
+    // A movie's command may ask for the viewer while it is open: it stays the one modal loop.
+    if (m_executing || isVisible())
+        return QDialog::Rejected;
+    const QScopedValueRollback executing(m_executing, true);
     // As exec(), but a movie may close the viewer while it is being opened, before any loop runs.
     QEventLoop loop;
     const auto connection = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
