@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QResizeEvent>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +32,36 @@ QString noVariable(const QString &name, bool loaded)
     return QStringLiteral("L'animation n'a pas de variable « %1 »").arg(name);
 }
 
+// The root's members named like the command signal, as "fsCommand(QVariant)".
+QStringList commandLookAlikes(const QObject *root)
+{
+    QStringList found;
+    const QMetaObject *meta = root->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (QString::fromLatin1(method.name()).compare(u"fsCommand", Qt::CaseInsensitive) == 0)
+            found << QString::fromLatin1(method.methodSignature());
+    }
+    return found;
+}
+
 } // namespace
+
+void MoviePlayer::warnNoCommands(const QObject *root, const QString &path)
+{
+    const QStringList lookAlikes = commandLookAlikes(root);
+    if (lookAlikes.isEmpty() && !m_expectsCommands)
+        return;
+    static QSet<QString> warned;
+    if (warned.contains(path))
+        return;
+    warned.insert(path);
+    const QString found = lookAlikes.isEmpty() ? QStringLiteral("it declares none")
+                                               : QStringLiteral("it declares %1").arg(lookAlikes.join(u", "));
+    std::fprintf(stderr,
+        "nociception: %s sends no commands: the signal must be fsCommand(string command, string args), %s\n",
+        qPrintable(path), qPrintable(found));
+}
 
 void MoviePlayer::useSoftwareRenderer()
 {
@@ -117,6 +148,8 @@ void MoviePlayer::setMovie(const QString &path)
     item->setParentItem(stage());
     if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
         connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
+    else
+        warnNoCommands(item, path);
     fitStage();
 }
 

@@ -37,6 +37,9 @@ public:
     void takeFocus();
 
     QQuickItem *movieRoot() const { return m_root; }
+
+    // A player whose movies must send commands says so on standard error when one declares none.
+    void setExpectsCommands(bool expects) { m_expectsCommands = expects; }
     QString notice() const;
 
     // Everything that plays movies draws with Qt Quick's software renderer; call before the
@@ -54,12 +57,14 @@ private slots:
 
 private:
     void dropMovie();
+    void warnNoCommands(const QObject *root, const QString &path);
     void setNotice(const QString &text);
     void fitStage();
     QQuickItem *stage() const;
 
     QString m_path;
     QPointer<QQuickItem> m_root;
+    bool m_expectsCommands = false;
 };
 
 } // namespace noci

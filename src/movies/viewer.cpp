@@ -36,6 +36,7 @@ TFormSchema::TFormSchema(QWidget *parent)
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     Flash = new MoviePlayer(QStringLiteral("Flash"), Panel1);
+    Flash->setExpectsCommands(true);
     panelLayout->addWidget(Flash);
     layout->addWidget(Panel1);
     connect(Flash, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {

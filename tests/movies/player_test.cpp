@@ -1,4 +1,5 @@
 #include "movies/movieplayer.h"
+#include "support/stderr.h"
 #include "support/testdir.h"
 
 #include <QSignalSpy>
@@ -146,5 +147,46 @@ TEST_F(PlayerTest, StageScaledToFitAndCentred)
         EXPECT_DOUBLE_EQ(root->scale(), c.scale) << c.area.width() << "x" << c.area.height();
         const QPointF topLeft = root->mapToScene(QPointF(0, 0));
         EXPECT_EQ(topLeft, c.offset) << c.area.width() << "x" << c.area.height();
+    }
+}
+
+TEST_F(PlayerTest, ARootWhoseCommandSignalIsNotExactSaysItSendsNone)
+{
+    struct Case {
+        const char *name;
+        const char *declaration;
+        bool expectsCommands;
+        const char *warning; // nullptr: silent
+    };
+    const Case cases[] = {
+        { "exact", "signal fsCommand(string command, string args)", true, nullptr },
+        { "one argument", "signal fsCommand(string command)", false, "fsCommand(QString)" },
+        { "untyped", "signal fsCommand(var command, var args)", false, "fsCommand(QVariant,QVariant)" },
+        { "other case", "signal fscommand(string command, string args)", false,
+            "fscommand(QString,QString)" },
+        { "a function", "function fsCommand(command, args) {}", false, "fsCommand(QVariant,QVariant)" },
+        { "none, in a player that needs none", "", false, nullptr },
+        { "none, in a player that needs them", "", true, "declares none" },
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        player.setExpectsCommands(c.expectsCommands);
+        const QString name = QStringLiteral("panel%1.qml").arg(index++);
+        dir.write(name,
+            QByteArray("import QtQuick\nItem {\n    width: 200; height: 400\n    ") + c.declaration
+                + "\n}\n");
+        StderrCapture capture;
+        player.setMovie(dir.file(name));
+        player.setMovie(dir.file(name));
+        const QString text = capture.end();
+        ASSERT_NE(player.movieRoot(), nullptr);
+        if (!c.warning) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(text.count(u'\n'), 1) << "said once: " << text.toStdString();
+        EXPECT_TRUE(text.contains(name) && text.contains(u"sends no commands") && text.contains(c.warning))
+            << text.toStdString();
     }
 }
