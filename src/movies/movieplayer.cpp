@@ -1,5 +1,7 @@
 #include "movies/movieplayer.h"
 
+#include "movies/moviesandbox.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaMethod>
@@ -20,8 +22,10 @@ namespace {
 QQmlEngine *sharedEngine()
 {
     static QPointer<QQmlEngine> engine;
-    if (!engine)
+    if (!engine) {
         engine = new QQmlEngine(QCoreApplication::instance());
+        sandboxMovies(engine);
+    }
     return engine;
 }
 
@@ -127,6 +131,7 @@ void MoviePlayer::setMovie(const QString &path)
         return;
     }
 
+    allowMovie(path);
     QQmlEngine *qml = engine();
     qml->trimComponentCache();
     QQmlComponent component(qml, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);
