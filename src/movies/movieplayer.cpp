@@ -1,6 +1,7 @@
 #include "movies/movieplayer.h"
 
 #include "movies/moviesandbox.h"
+#include "movies/scriptwatchdog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -18,15 +19,33 @@
 namespace noci {
 namespace {
 
-// One engine for every player: its start-up cost and memory are paid once.
-QQmlEngine *sharedEngine()
-{
-    static QPointer<QQmlEngine> engine;
-    if (!engine) {
-        engine = new QQmlEngine(QCoreApplication::instance());
-        sandboxMovies(engine);
+// A few seconds: far more than any movie's script needs between two events.
+constexpr std::chrono::milliseconds kScriptLimit { 3000 };
+
+class MovieEngine : public QQmlEngine {
+public:
+    explicit MovieEngine(QObject *parent)
+        : QQmlEngine(parent)
+        , watchdog(this, kScriptLimit)
+    {
+        sandboxMovies(this);
     }
+    ScriptWatchdog watchdog; // stopped before the engine goes
+};
+
+// One engine for every player: its start-up cost and memory are paid once.
+MovieEngine *sharedEngine()
+{
+    static QPointer<MovieEngine> engine;
+    if (!engine)
+        engine = new MovieEngine(QCoreApplication::instance());
     return engine;
+}
+
+// The player's scripts are about to be called: their time starts now.
+void beat()
+{
+    sharedEngine()->watchdog.beat();
 }
 
 QString noVariable(const QString &name, bool loaded)
@@ -65,6 +84,14 @@ void MoviePlayer::warnNoCommands(const QObject *root, const QString &path)
     std::fprintf(stderr,
         "nociception: %s sends no commands: the signal must be fsCommand(string command, string args), %s\n",
         qPrintable(path), qPrintable(found));
+}
+
+std::chrono::milliseconds MoviePlayer::setScriptTimeLimit(std::chrono::milliseconds limit)
+{
+    ScriptWatchdog &watchdog = sharedEngine()->watchdog;
+    const auto previous = watchdog.limit();
+    watchdog.setLimit(limit);
+    return previous;
 }
 
 void MoviePlayer::useSoftwareRenderer()
@@ -120,6 +147,8 @@ void MoviePlayer::dropMovie()
 
 void MoviePlayer::setMovie(const QString &path)
 {
+    beat();
+    sharedEngine()->watchdog.reportAgain();
     dropMovie();
     m_path = path;
     setNotice(QString());
@@ -185,18 +214,21 @@ void MoviePlayer::resizeEvent(QResizeEvent *event)
 
 void MoviePlayer::Play()
 {
+    beat();
     if (m_root && QQmlProperty(m_root, QStringLiteral("playing")).isValid())
         QQmlProperty::write(m_root, QStringLiteral("playing"), true);
 }
 
 void MoviePlayer::Stop()
 {
+    beat();
     if (m_root && QQmlProperty(m_root, QStringLiteral("playing")).isValid())
         QQmlProperty::write(m_root, QStringLiteral("playing"), false);
 }
 
 QString MoviePlayer::GetVariable(const QString &name) const
 {
+    beat();
     const QQmlProperty property(m_root, name);
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
@@ -205,6 +237,7 @@ QString MoviePlayer::GetVariable(const QString &name) const
 
 void MoviePlayer::SetVariable(const QString &name, const QString &value)
 {
+    beat();
     QQmlProperty property(m_root, name);
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
@@ -215,6 +248,7 @@ void MoviePlayer::SetVariable(const QString &name, const QString &value)
 
 void MoviePlayer::takeFocus()
 {
+    beat();
     setFocus(Qt::OtherFocusReason);
     if (m_root)
         m_root->forceActiveFocus();

@@ -7,6 +7,8 @@
 #include <QQuickWidget>
 #include <QString>
 
+#include <chrono>
+
 namespace noci {
 
 class PlayerError : public Error {
@@ -45,6 +47,9 @@ public:
     // Everything that plays movies draws with Qt Quick's software renderer; call before the
     // first player is made.
     static void useSoftwareRenderer();
+
+    // How long a movie's script may run before it is interrupted; gives the previous limit.
+    static std::chrono::milliseconds setScriptTimeLimit(std::chrono::milliseconds limit);
 
 signals:
     void OnFSCommand(const QString &command, const QString &args);

@@ -190,3 +190,44 @@ TEST_F(PlayerTest, ARootWhoseCommandSignalIsNotExactSaysItSendsNone)
             << text.toStdString();
     }
 }
+
+TEST_F(PlayerTest, AnEndlessScriptIsInterruptedAndSaidOnceAMovie)
+{
+    struct ShortLimit {
+        std::chrono::milliseconds previous = MoviePlayer::setScriptTimeLimit(std::chrono::milliseconds(500));
+        ~ShortLimit() { MoviePlayer::setScriptTimeLimit(previous); }
+    } shortLimit;
+    struct Case {
+        const char *name;
+        const char *loop;
+    };
+    const Case cases[] = {
+        { "while loading", "Component.onCompleted: { runs++; while (true) {} }" },
+        { "in a handler",
+            "Timer { interval: 10; repeat: true; running: true; onTriggered: { runs++; while (true) {} } }" },
+        { "in a binding", "property int stuck: { runs++; for (;;) {} }" },
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("loop%1.qml").arg(index++);
+        dir.write(name,
+            QByteArray("import QtQuick\nItem {\n    property int runs: 0\n    property string temperature: "
+                       "\"20\"\n    ")
+                + c.loop + "\n}\n");
+        StderrCapture capture;
+        player.setMovie(dir.file(name));
+        ASSERT_NE(player.movieRoot(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(player.movieRoot()->property("runs").toInt() >= 1, 10000);
+        if (c.name == std::string_view("in a handler"))
+            QTRY_VERIFY_WITH_TIMEOUT(player.movieRoot()->property("runs").toInt() >= 3, 10000);
+        player.SetVariable(QStringLiteral("temperature"), QStringLiteral("37"));
+        EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("37"))
+            << "the player goes on";
+        const QString said = capture.end();
+        EXPECT_EQ(said.count(u"script ran for more than"), 1) << said.toStdString();
+    }
+    load(QStringLiteral("avantbras.qml"), kForearmQml);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("20"))
+        << "the next movie runs";
+}
