@@ -1,5 +1,6 @@
 #include "movies/movieplayer.h"
 
+#include "movies/moviecache.h"
 #include "movies/moviesandbox.h"
 #include "movies/scriptwatchdog.h"
 
@@ -161,6 +162,7 @@ void MoviePlayer::setMovie(const QString &path)
     }
 
     allowMovie(path);
+    dropStaleCompiledFiles(path);
     QQmlEngine *qml = engine();
     qml->trimComponentCache();
     QQmlComponent component(qml, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);

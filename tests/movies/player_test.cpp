@@ -2,9 +2,18 @@
 #include "support/stderr.h"
 #include "support/testdir.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <tuple>
+#include <vector>
 
 using namespace noci;
 
@@ -230,4 +239,58 @@ TEST_F(PlayerTest, AnEndlessScriptIsInterruptedAndSaidOnceAMovie)
     load(QStringLiteral("avantbras.qml"), kForearmQml);
     EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("20"))
         << "the next movie runs";
+}
+
+TEST(MovieCache, AFileReplacedWithTheSameModificationTimeRunsAsItNowIs)
+{
+    // Each start of the program is a new process over the same disk cache.
+    TestDir dir;
+    TestDir cache;
+    auto versionPlayed = [&] {
+        QProcess play;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        play.setProcessEnvironment(environment);
+        play.start(QStringLiteral(NOCI_PLAY_ONCE), { dir.file(QStringLiteral("movie.qml")) });
+        if (!play.waitForFinished(60000) || play.exitCode() != 0)
+            return std::string("no run: ") + play.readAllStandardError().toStdString();
+        return play.readAllStandardOutput().trimmed().toStdString();
+    };
+    // cp -p: another content under the same time.
+    auto replaceKeepingTime = [&](const QString &name, const QByteArray &content) {
+        struct stat before { };
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file(name)).constData(), &before), 0);
+        dir.write(name, content);
+        const struct timespec times[2] = { before.st_atim, before.st_mtim };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file(name)).constData(), times, 0), 0);
+    };
+    const QString movie = QStringLiteral(
+        "import QtQuick\nItem { property string version: \"%1\" + badge.version; Badge { id: badge } }\n");
+    const QString badge = QStringLiteral("import QtQuick\nItem { property string version: \"%1\" }\n");
+    dir.write(QStringLiteral("movie.qml"), movie.arg(u"a").toUtf8());
+    dir.write(QStringLiteral("Badge.qml"), badge.arg(u"1").toUtf8());
+    ASSERT_EQ(versionPlayed(), "a1");
+    auto compiledIdentity = [&] {
+        struct stat st { };
+        const QByteArray compiled
+            = QFile::encodeName(cache.path() + QStringLiteral("/noci_play_once/qmlcache"));
+        const QDir folder(QFile::decodeName(compiled));
+        std::vector<std::tuple<QString, ino_t, time_t, long>> files;
+        for (const QString &name : folder.entryList({ QStringLiteral("*.qmlc") }, QDir::Files)) {
+            ::stat(QFile::encodeName(folder.filePath(name)).constData(), &st);
+            files.emplace_back(name, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        }
+        return files;
+    };
+    const auto compiledFirst = compiledIdentity();
+    ASSERT_GE(compiledFirst.size(), 2u) << "the disk cache holds the movie and its component";
+
+    EXPECT_EQ(versionPlayed(), "a1");
+    EXPECT_EQ(compiledIdentity(), compiledFirst) << "unchanged files run from their compiled forms";
+
+    replaceKeepingTime(QStringLiteral("movie.qml"), movie.arg(u"b").toUtf8());
+    EXPECT_EQ(versionPlayed(), "b1");
+    replaceKeepingTime(QStringLiteral("Badge.qml"), badge.arg(u"2").toUtf8());
+    EXPECT_EQ(versionPlayed(), "b2") << "a component of the movie's folder too";
 }
