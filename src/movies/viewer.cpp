@@ -61,9 +61,21 @@ void TFormSchema::FormCreate(QObject *)
 
 int TFormSchema::ShowModal()
 {
-    // A movie's command may ask for the viewer while it is open: it stays the one modal loop.
-    if (m_executing || isVisible())
+    // A movie's command may ask for the viewer while it is open: it stays the one modal loop, and
+    // comes back in front of a caller that activates its own window once this returns.
+    if (isOpen()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible())
+                    return;
+                raise();
+                activateWindow();
+                Flash->takeFocus();
+            },
+            Qt::QueuedConnection);
         return QDialog::Rejected;
+    }
     const QScopedValueRollback executing(m_executing, true);
     // As exec(), but a movie may close the viewer while it is being opened, before any loop runs.
     QEventLoop loop;

@@ -23,6 +23,8 @@ public:
     // Shows the viewer modally on MovieFile and returns once it has been closed; returns at once,
     // Rejected, while the viewer is already open.
     int ShowModal();
+    // Shown, or being opened.
+    bool isOpen() const { return m_executing || isVisible(); }
 
     void FormCreate(QObject *Sender);
     void FormActivate(QObject *Sender);

@@ -228,13 +228,19 @@ Item {
         int deepest = 0;
         QTimer monitor;
         monitor.setInterval(2);
+        QWidget *activeAfter = nullptr;
+        QWidget *focusAfter = nullptr;
+        int quietTicks = 0;
         QObject::connect(&monitor, &QTimer::timeout, [&] {
             deepest = std::max(deepest, QThread::currentThread()->loopLevel() - base);
-            if (panel->property("sent").toInt() >= 100) {
+            if (panel->property("sent").toInt() >= 100)
                 panel->setProperty("flooding", false);
-                monitor.stop();
-                viewer->Quitter1Click(viewer.get());
-            }
+            if (panel->property("flooding").toBool() || ++quietTicks < 5)
+                return;
+            activeAfter = QApplication::activeWindow();
+            focusAfter = QApplication::focusWidget();
+            monitor.stop();
+            viewer->Quitter1Click(viewer.get());
         });
         monitor.start();
         panel->setProperty("flooding", true);
@@ -243,6 +249,8 @@ Item {
         EXPECT_FALSE(viewer->isVisible());
         EXPECT_EQ(deepest, 1) << "one modal loop however often the panel asks";
         EXPECT_EQ(viewer->Flash->movieRoot()->property("plays").toInt(), 1) << "opened once";
+        EXPECT_EQ(activeAfter, viewer.get()) << "the viewer stayed in front";
+        EXPECT_EQ(focusAfter, viewer->Flash) << "and kept the keys";
         EXPECT_TRUE(form->isVisible());
     }
     EXPECT_TRUE(reporter.shown.empty());
