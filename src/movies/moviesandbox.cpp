@@ -191,6 +191,8 @@ void allowMovie(const QString &path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     theInterceptor()->allowFolder(folder);
+    // A movie that is a link brings the folder it is in.
+    theInterceptor()->allowFolder(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath());
     sayIfOthersMayWrite(folder, "the folder");
     sayIfOthersMayWrite(path, "the movie");
 }

@@ -71,7 +71,10 @@ struct SandboxTest : ::testing::Test {
 
 TEST_F(SandboxTest, ARemoteOrOutsideLoadIsRefusedAndSaidOnce)
 {
-    QImage(4, 4, QImage::Format_RGB32).save(elsewhere.file(QStringLiteral("secret.png")));
+    for (const char *name : { "secret.png", "secret-too.png" })
+        QImage(4, 4, QImage::Format_RGB32).save(elsewhere.file(QString::fromLatin1(name)));
+    ASSERT_TRUE(
+        QFile::link(elsewhere.file(QStringLiteral("secret.png")), dir.file(QStringLiteral("link.png"))));
     // Each probe tries once; `settled` is true once the try has ended.
     struct Case {
         const char *name;
@@ -94,6 +97,16 @@ TEST_F(SandboxTest, ARemoteOrOutsideLoadIsRefusedAndSaidOnce)
     readonly property bool settled: status === Image.Error
 })",
             "outside the movies' folder: %SECRET%" },
+        { "image outside the folder, by a relative path", R"(Image {
+    source: "%RELATIVE_SECRET%"
+    readonly property bool settled: status === Image.Error
+})",
+            "outside the movies' folder: %SECRET_TOO%" },
+        { "a link in the folder to an image outside", R"(Image {
+    source: "link.png"
+    readonly property bool settled: status === Image.Error
+})",
+            "outside the movies' folder: %LINK%" },
         { "request from a script", R"(Item {
     property bool settled: false
     Component.onCompleted: {
@@ -111,7 +124,13 @@ TEST_F(SandboxTest, ARemoteOrOutsideLoadIsRefusedAndSaidOnce)
             "with the desktop" },
     };
     auto fill = [&](QByteArray text) {
+        const QString relative
+            = QDir(dir.path()).relativeFilePath(elsewhere.file(QStringLiteral("secret-too.png")));
         return text.replace("%SERVER%", server.url(""))
+            .replace("%RELATIVE_SECRET%", relative.toUtf8())
+            .replace("%LINK%", QUrl::fromLocalFile(dir.file(QStringLiteral("link.png"))).toEncoded())
+            .replace("%SECRET_TOO%",
+                QUrl::fromLocalFile(elsewhere.file(QStringLiteral("secret-too.png"))).toEncoded())
             .replace(
                 "%SECRET%", QUrl::fromLocalFile(elsewhere.file(QStringLiteral("secret.png"))).toEncoded());
     };
@@ -183,6 +202,18 @@ Item {
     ASSERT_NE(player.movieRoot(), nullptr) << said.toStdString();
     EXPECT_EQ(player.movieRoot()->property("doubled").toInt(), 20);
     EXPECT_FALSE(said.contains(u"nociception: ")) << said.toStdString();
+
+    // A movie that is a link to one kept elsewhere.
+    TestDir elsewhere;
+    elsewhere.write(
+        QStringLiteral("kept.qml"), "import QtQuick\nItem { readonly property bool settled: true }\n");
+    ASSERT_TRUE(
+        QFile::link(elsewhere.file(QStringLiteral("kept.qml")), dir.file(QStringLiteral("linked.qml"))));
+    StderrCapture capture;
+    player.setMovie(dir.file(QStringLiteral("linked.qml")));
+    const QString saidForLink = capture.end();
+    EXPECT_NE(player.movieRoot(), nullptr) << saidForLink.toStdString();
+    EXPECT_FALSE(saidForLink.contains(u"nociception: ")) << saidForLink.toStdString();
 }
 
 TEST_F(SandboxTest, AFolderOrMovieOthersCanWriteIsSaidOnce)
