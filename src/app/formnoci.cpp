@@ -92,6 +92,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashXP = makePlayer(QStringLiteral("FlashXP"), Panel1);
     Panel2 = makePanel(QStringLiteral("Panel2"), clientArea);
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
+    FlashMenu->setExpectsCommands(true);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
     subscribe(m_panelView.get());
     subscribe(new ScreensAccessible(screens, clientArea));
@@ -380,7 +381,8 @@ void TFormNoci::limites1Click(QObject *)
 
 void TFormNoci::openViewer(const QString &movieFile)
 {
-    if (!FormSchema)
+    // The viewer is modal: a movie asking for it again while it is open changes nothing.
+    if (!FormSchema || FormSchema->isOpen())
         return;
     QPointer<QWidget> focus = QApplication::focusWidget();
     FormSchema->MovieFile = movieFile;

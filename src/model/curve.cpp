@@ -14,6 +14,8 @@ namespace {
 constexpr int kCtrlZ = 26;
 constexpr int kLineFeed = 10;
 constexpr std::size_t kMaxWord = 32;
+// Far more than any curve's text: a larger file is not a curve, and an endless one must not hang us.
+constexpr std::size_t kMaxFileSize = 1 << 20;
 
 bool isBlank(int c)
 {
@@ -44,6 +46,9 @@ protected:
                 throwSystemError(errno);
             if (n == 0)
                 return -1;
+            m_read += static_cast<std::size_t>(n);
+            if (m_read > kMaxFileSize)
+                throwSystemError(EFBIG);
             m_size = static_cast<std::size_t>(n);
             m_pos = 0;
         }
@@ -55,6 +60,7 @@ private:
     unsigned char m_buffer[4096];
     std::size_t m_size = 0;
     std::size_t m_pos = 0;
+    std::size_t m_read = 0;
 };
 
 std::string directoryOf(const std::string &path)
@@ -95,7 +101,7 @@ public:
     explicit FileHandle(const std::string &path)
     {
         do
-            m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         while (m_fd < 0 && errno == EINTR);
         if (m_fd < 0)
             throwOpenError(errno, path);
@@ -119,6 +125,20 @@ public:
 private:
     int m_fd = -1;
 };
+
+// Only a regular file of a curve's size is read: a FIFO or a device would block or never end.
+void checkCurveFile(int fd)
+{
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        throwSystemError(errno);
+    if (S_ISDIR(st.st_mode))
+        throwSystemError(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throwSystemError(EIO);
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileSize)
+        throwSystemError(EFBIG);
+}
 
 } // namespace
 
@@ -175,6 +195,7 @@ void readCurve(ByteSource &in, ResponseCurve &curve)
 void loadCurveFile(const std::string &path, ResponseCurve &curve)
 {
     FileHandle file(path);
+    checkCurveFile(file.fd());
     FileSource source(file.fd());
     readCurve(source, curve);
     file.close();

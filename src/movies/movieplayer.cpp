@@ -1,12 +1,18 @@
 #include "movies/movieplayer.h"
 
+#include "movies/moviecache.h"
+#include "movies/moviesandbox.h"
+#include "movies/scriptwatchdog.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickWindow>
 #include <QResizeEvent>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,13 +20,33 @@
 namespace noci {
 namespace {
 
+// A few seconds: far more than any movie's script needs between two events.
+constexpr std::chrono::milliseconds kScriptLimit { 3000 };
+
+class MovieEngine : public QQmlEngine {
+public:
+    explicit MovieEngine(QObject *parent)
+        : QQmlEngine(parent)
+        , watchdog(this, kScriptLimit)
+    {
+        sandboxMovies(this);
+    }
+    ScriptWatchdog watchdog; // stopped before the engine goes
+};
+
 // One engine for every player: its start-up cost and memory are paid once.
-QQmlEngine *sharedEngine()
+MovieEngine *sharedEngine()
 {
-    static QPointer<QQmlEngine> engine;
+    static QPointer<MovieEngine> engine;
     if (!engine)
-        engine = new QQmlEngine(QCoreApplication::instance());
+        engine = new MovieEngine(QCoreApplication::instance());
     return engine;
+}
+
+// The player's scripts are about to be called: their time starts now.
+void beat()
+{
+    sharedEngine()->watchdog.beat();
 }
 
 QString noVariable(const QString &name, bool loaded)
@@ -30,7 +56,44 @@ QString noVariable(const QString &name, bool loaded)
     return QStringLiteral("L'animation n'a pas de variable « %1 »").arg(name);
 }
 
+// The root's members named like the command signal, as "fsCommand(QVariant)".
+QStringList commandLookAlikes(const QObject *root)
+{
+    QStringList found;
+    const QMetaObject *meta = root->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (QString::fromLatin1(method.name()).compare(u"fsCommand", Qt::CaseInsensitive) == 0)
+            found << QString::fromLatin1(method.methodSignature());
+    }
+    return found;
+}
+
 } // namespace
+
+void MoviePlayer::warnNoCommands(const QObject *root, const QString &path)
+{
+    const QStringList lookAlikes = commandLookAlikes(root);
+    if (lookAlikes.isEmpty() && !m_expectsCommands)
+        return;
+    static QSet<QString> warned;
+    if (warned.contains(path))
+        return;
+    warned.insert(path);
+    const QString found = lookAlikes.isEmpty() ? QStringLiteral("it declares none")
+                                               : QStringLiteral("it declares %1").arg(lookAlikes.join(u", "));
+    std::fprintf(stderr,
+        "nociception: %s sends no commands: the signal must be fsCommand(string command, string args), %s\n",
+        qPrintable(path), qPrintable(found));
+}
+
+std::chrono::milliseconds MoviePlayer::setScriptTimeLimit(std::chrono::milliseconds limit)
+{
+    ScriptWatchdog &watchdog = sharedEngine()->watchdog;
+    const auto previous = watchdog.limit();
+    watchdog.setLimit(limit);
+    return previous;
+}
 
 void MoviePlayer::useSoftwareRenderer()
 {
@@ -85,6 +148,8 @@ void MoviePlayer::dropMovie()
 
 void MoviePlayer::setMovie(const QString &path)
 {
+    beat();
+    sharedEngine()->watchdog.reportAgain();
     dropMovie();
     m_path = path;
     setNotice(QString());
@@ -96,6 +161,8 @@ void MoviePlayer::setMovie(const QString &path)
         return;
     }
 
+    allowMovie(path);
+    dropStaleCompiledFiles(path);
     QQmlEngine *qml = engine();
     qml->trimComponentCache();
     QQmlComponent component(qml, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);
@@ -117,6 +184,8 @@ void MoviePlayer::setMovie(const QString &path)
     item->setParentItem(stage());
     if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
         connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
+    else
+        warnNoCommands(item, path);
     fitStage();
 }
 
@@ -147,18 +216,21 @@ void MoviePlayer::resizeEvent(QResizeEvent *event)
 
 void MoviePlayer::Play()
 {
+    beat();
     if (m_root && QQmlProperty(m_root, QStringLiteral("playing")).isValid())
         QQmlProperty::write(m_root, QStringLiteral("playing"), true);
 }
 
 void MoviePlayer::Stop()
 {
+    beat();
     if (m_root && QQmlProperty(m_root, QStringLiteral("playing")).isValid())
         QQmlProperty::write(m_root, QStringLiteral("playing"), false);
 }
 
 QString MoviePlayer::GetVariable(const QString &name) const
 {
+    beat();
     const QQmlProperty property(m_root, name);
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
@@ -167,6 +239,7 @@ QString MoviePlayer::GetVariable(const QString &name) const
 
 void MoviePlayer::SetVariable(const QString &name, const QString &value)
 {
+    beat();
     QQmlProperty property(m_root, name);
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
@@ -177,6 +250,7 @@ void MoviePlayer::SetVariable(const QString &name, const QString &value)
 
 void MoviePlayer::takeFocus()
 {
+    beat();
     setFocus(Qt::OtherFocusReason);
     if (m_root)
         m_root->forceActiveFocus();

@@ -7,6 +7,8 @@
 #include <QQuickWidget>
 #include <QString>
 
+#include <chrono>
+
 namespace noci {
 
 class PlayerError : public Error {
@@ -37,11 +39,17 @@ public:
     void takeFocus();
 
     QQuickItem *movieRoot() const { return m_root; }
+
+    // A player whose movies must send commands says so on standard error when one declares none.
+    void setExpectsCommands(bool expects) { m_expectsCommands = expects; }
     QString notice() const;
 
     // Everything that plays movies draws with Qt Quick's software renderer; call before the
     // first player is made.
     static void useSoftwareRenderer();
+
+    // How long a movie's script may run before it is interrupted; gives the previous limit.
+    static std::chrono::milliseconds setScriptTimeLimit(std::chrono::milliseconds limit);
 
 signals:
     void OnFSCommand(const QString &command, const QString &args);
@@ -54,12 +62,14 @@ private slots:
 
 private:
     void dropMovie();
+    void warnNoCommands(const QObject *root, const QString &path);
     void setNotice(const QString &text);
     void fitStage();
     QQuickItem *stage() const;
 
     QString m_path;
     QPointer<QQuickItem> m_root;
+    bool m_expectsCommands = false;
 };
 
 } // namespace noci

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@ TFormSchema::TFormSchema(QWidget *parent)
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     Flash = new MoviePlayer(QStringLiteral("Flash"), Panel1);
+    Flash->setExpectsCommands(true);
     panelLayout->addWidget(Flash);
     layout->addWidget(Panel1);
     connect(Flash, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
@@ -60,6 +62,22 @@ void TFormSchema::FormCreate(QObject *)
 
 int TFormSchema::ShowModal()
 {
+    // A movie's command may ask for the viewer while it is open: it stays the one modal loop, and
+    // comes back in front of a caller that activates its own window once this returns.
+    if (isOpen()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible())
+                    return;
+                raise();
+                activateWindow();
+                Flash->takeFocus();
+            },
+            Qt::QueuedConnection);
+        return QDialog::Rejected;
+    }
+    const QScopedValueRollback executing(m_executing, true);
     // As exec(), but a movie may close the viewer while it is being opened, before any loop runs.
     QEventLoop loop;
     const auto connection = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);

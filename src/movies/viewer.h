@@ -20,8 +20,11 @@ public:
     explicit TFormSchema(QWidget *parent = nullptr);
     ~TFormSchema() override;
 
-    // Shows the viewer modally on MovieFile and returns once it has been closed.
+    // Shows the viewer modally on MovieFile and returns once it has been closed; returns at once,
+    // Rejected, while the viewer is already open.
     int ShowModal();
+    // Shown, or being opened.
+    bool isOpen() const { return m_executing || isVisible(); }
 
     void FormCreate(QObject *Sender);
     void FormActivate(QObject *Sender);
@@ -44,6 +47,7 @@ private:
     MenuState m_menu;
     std::unique_ptr<MenuBinding> m_menuBinding;
     ShortcutDispatcher *m_shortcuts = nullptr;
+    bool m_executing = false;
 };
 
 } // namespace noci

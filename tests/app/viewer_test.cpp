@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace noci;
 
@@ -197,4 +200,58 @@ Item {
     });
     form->limites1Click(form.get());
     EXPECT_FALSE(viewer->isVisible()) << "and the viewer opens again afterwards";
+}
+
+TEST_F(ViewerTest, PanelAskingForTheViewerEveryMillisecondWhileItIsOpen)
+{
+    for (const char *command : { "aide", "limites" }) {
+        SCOPED_TRACE(command);
+        dir.write(QStringLiteral("flood.qml"),
+            QByteArray(R"(import QtQuick
+Item {
+    width: 200; height: 400
+    property bool flooding: false
+    property int sent: 0
+    signal fsCommand(string command, string args)
+    Timer {
+        interval: 1; repeat: true; running: parent.flooding
+        onTriggered: { parent.sent++; parent.fsCommand(")")
+                + command + R"(", "") }
+    }
+})");
+        form->FlashMenu->setMovie(dir.file(QStringLiteral("flood.qml")));
+        QQuickItem *panel = form->FlashMenu->movieRoot();
+        ASSERT_NE(panel, nullptr);
+
+        // Each modal loop that the viewer runs is one more level of event loop.
+        const int base = QThread::currentThread()->loopLevel();
+        int deepest = 0;
+        QTimer monitor;
+        monitor.setInterval(2);
+        QWidget *activeAfter = nullptr;
+        QWidget *focusAfter = nullptr;
+        int quietTicks = 0;
+        QObject::connect(&monitor, &QTimer::timeout, [&] {
+            deepest = std::max(deepest, QThread::currentThread()->loopLevel() - base);
+            if (panel->property("sent").toInt() >= 100)
+                panel->setProperty("flooding", false);
+            if (panel->property("flooding").toBool() || ++quietTicks < 5)
+                return;
+            activeAfter = QApplication::activeWindow();
+            focusAfter = QApplication::focusWidget();
+            monitor.stop();
+            viewer->Quitter1Click(viewer.get());
+        });
+        monitor.start();
+        panel->setProperty("flooding", true);
+        QTRY_VERIFY(viewer->isVisible() || !monitor.isActive());
+        EXPECT_FALSE(monitor.isActive()) << "the viewer was closed";
+        EXPECT_FALSE(viewer->isVisible());
+        EXPECT_EQ(deepest, 1) << "one modal loop however often the panel asks";
+        EXPECT_EQ(viewer->Flash->movieRoot()->property("plays").toInt(), 1) << "opened once";
+        EXPECT_EQ(activeAfter, viewer.get()) << "the viewer stayed in front";
+        EXPECT_EQ(focusAfter, viewer->Flash) << "and kept the keys";
+        EXPECT_TRUE(form->isVisible());
+    }
+    EXPECT_TRUE(reporter.shown.empty());
 }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -261,5 +262,55 @@ TEST(CurveFiles, RootFolderPathWithADoubleSlash)
         FAIL() << "no error";
     } catch (const noci::CurveError &e) {
         EXPECT_STREQ(e.what(), "Fichier introuvable");
+    }
+}
+
+TEST(CurveFiles, OnlyARegularFileOfACurvesSizeIsRead)
+{
+    TempFolder dir;
+    const std::string curveText = numbered(101);
+    const std::size_t mebibyte = 1 << 20;
+    struct Case {
+        const char *name;
+        std::function<void(const fs::path &)> make;
+        const char *error; // nullptr: read
+    };
+    const std::vector<Case> cases {
+        { "a FIFO that nobody writes", [](const fs::path &p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+            "Erreur E/S 5" },
+        { "a link to an endless device", [](const fs::path &p) { fs::create_symlink("/dev/zero", p); },
+            "Erreur E/S 5" },
+        { "one byte more than 1 MiB",
+            [&](const fs::path &p) {
+                std::ofstream(p, std::ios::binary)
+                    << curveText << std::string(mebibyte + 1 - curveText.size(), ' ');
+            },
+            "Erreur E/S 27" },
+        { "exactly 1 MiB",
+            [&](const fs::path &p) {
+                std::ofstream(p, std::ios::binary)
+                    << curveText << std::string(mebibyte - curveText.size(), ' ');
+            },
+            nullptr },
+    };
+    const fs::path path = dir.path() / "c1.crb";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        c.make(path);
+        ResponseCurve curve {};
+        std::string message = "no error";
+        try {
+            noci::loadCurveFile(path.string(), curve);
+        } catch (const noci::CurveError &e) {
+            message = e.what();
+        }
+        if (c.error) {
+            EXPECT_EQ(message, c.error);
+            EXPECT_EQ(curve, ResponseCurve {}) << "nothing read";
+        } else {
+            EXPECT_EQ(message, "no error");
+            EXPECT_EQ(curve, firstValues(101));
+        }
     }
 }

@@ -1,9 +1,19 @@
 #include "movies/movieplayer.h"
+#include "support/stderr.h"
 #include "support/testdir.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <tuple>
+#include <vector>
 
 using namespace noci;
 
@@ -147,4 +157,140 @@ TEST_F(PlayerTest, StageScaledToFitAndCentred)
         const QPointF topLeft = root->mapToScene(QPointF(0, 0));
         EXPECT_EQ(topLeft, c.offset) << c.area.width() << "x" << c.area.height();
     }
+}
+
+TEST_F(PlayerTest, ARootWhoseCommandSignalIsNotExactSaysItSendsNone)
+{
+    struct Case {
+        const char *name;
+        const char *declaration;
+        bool expectsCommands;
+        const char *warning; // nullptr: silent
+    };
+    const Case cases[] = {
+        { "exact", "signal fsCommand(string command, string args)", true, nullptr },
+        { "one argument", "signal fsCommand(string command)", false, "fsCommand(QString)" },
+        { "untyped", "signal fsCommand(var command, var args)", false, "fsCommand(QVariant,QVariant)" },
+        { "other case", "signal fscommand(string command, string args)", false,
+            "fscommand(QString,QString)" },
+        { "a function", "function fsCommand(command, args) {}", false, "fsCommand(QVariant,QVariant)" },
+        { "none, in a player that needs none", "", false, nullptr },
+        { "none, in a player that needs them", "", true, "declares none" },
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        player.setExpectsCommands(c.expectsCommands);
+        const QString name = QStringLiteral("panel%1.qml").arg(index++);
+        dir.write(name,
+            QByteArray("import QtQuick\nItem {\n    width: 200; height: 400\n    ") + c.declaration
+                + "\n}\n");
+        StderrCapture capture;
+        player.setMovie(dir.file(name));
+        player.setMovie(dir.file(name));
+        const QString text = capture.end();
+        ASSERT_NE(player.movieRoot(), nullptr);
+        if (!c.warning) {
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(text.count(u'\n'), 1) << "said once: " << text.toStdString();
+        EXPECT_TRUE(text.contains(name) && text.contains(u"sends no commands") && text.contains(c.warning))
+            << text.toStdString();
+    }
+}
+
+TEST_F(PlayerTest, AnEndlessScriptIsInterruptedAndSaidOnceAMovie)
+{
+    struct ShortLimit {
+        std::chrono::milliseconds previous = MoviePlayer::setScriptTimeLimit(std::chrono::milliseconds(500));
+        ~ShortLimit() { MoviePlayer::setScriptTimeLimit(previous); }
+    } shortLimit;
+    struct Case {
+        const char *name;
+        const char *loop;
+    };
+    const Case cases[] = {
+        { "while loading", "Component.onCompleted: { runs++; while (true) {} }" },
+        { "in a handler",
+            "Timer { interval: 10; repeat: true; running: true; onTriggered: { runs++; while (true) {} } }" },
+        { "in a binding", "property int stuck: { runs++; for (;;) {} }" },
+    };
+    int index = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("loop%1.qml").arg(index++);
+        dir.write(name,
+            QByteArray("import QtQuick\nItem {\n    property int runs: 0\n    property string temperature: "
+                       "\"20\"\n    ")
+                + c.loop + "\n}\n");
+        StderrCapture capture;
+        player.setMovie(dir.file(name));
+        ASSERT_NE(player.movieRoot(), nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(player.movieRoot()->property("runs").toInt() >= 1, 10000);
+        if (c.name == std::string_view("in a handler"))
+            QTRY_VERIFY_WITH_TIMEOUT(player.movieRoot()->property("runs").toInt() >= 3, 10000);
+        player.SetVariable(QStringLiteral("temperature"), QStringLiteral("37"));
+        EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("37"))
+            << "the player goes on";
+        const QString said = capture.end();
+        EXPECT_EQ(said.count(u"script ran for more than"), 1) << said.toStdString();
+    }
+    load(QStringLiteral("avantbras.qml"), kForearmQml);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("20"))
+        << "the next movie runs";
+}
+
+TEST(MovieCache, AFileReplacedWithTheSameModificationTimeRunsAsItNowIs)
+{
+    // Each start of the program is a new process over the same disk cache.
+    TestDir dir;
+    TestDir cache;
+    auto versionPlayed = [&] {
+        QProcess play;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        play.setProcessEnvironment(environment);
+        play.start(QStringLiteral(NOCI_PLAY_ONCE), { dir.file(QStringLiteral("movie.qml")) });
+        if (!play.waitForFinished(60000) || play.exitCode() != 0)
+            return std::string("no run: ") + play.readAllStandardError().toStdString();
+        return play.readAllStandardOutput().trimmed().toStdString();
+    };
+    // cp -p: another content under the same time.
+    auto replaceKeepingTime = [&](const QString &name, const QByteArray &content) {
+        struct stat before { };
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file(name)).constData(), &before), 0);
+        dir.write(name, content);
+        const struct timespec times[2] = { before.st_atim, before.st_mtim };
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.file(name)).constData(), times, 0), 0);
+    };
+    const QString movie = QStringLiteral(
+        "import QtQuick\nItem { property string version: \"%1\" + badge.version; Badge { id: badge } }\n");
+    const QString badge = QStringLiteral("import QtQuick\nItem { property string version: \"%1\" }\n");
+    dir.write(QStringLiteral("movie.qml"), movie.arg(u"a").toUtf8());
+    dir.write(QStringLiteral("Badge.qml"), badge.arg(u"1").toUtf8());
+    ASSERT_EQ(versionPlayed(), "a1");
+    auto compiledIdentity = [&] {
+        struct stat st { };
+        const QByteArray compiled
+            = QFile::encodeName(cache.path() + QStringLiteral("/noci_play_once/qmlcache"));
+        const QDir folder(QFile::decodeName(compiled));
+        std::vector<std::tuple<QString, ino_t, time_t, long>> files;
+        for (const QString &name : folder.entryList({ QStringLiteral("*.qmlc") }, QDir::Files)) {
+            ::stat(QFile::encodeName(folder.filePath(name)).constData(), &st);
+            files.emplace_back(name, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        }
+        return files;
+    };
+    const auto compiledFirst = compiledIdentity();
+    ASSERT_GE(compiledFirst.size(), 2u) << "the disk cache holds the movie and its component";
+
+    EXPECT_EQ(versionPlayed(), "a1");
+    EXPECT_EQ(compiledIdentity(), compiledFirst) << "unchanged files run from their compiled forms";
+
+    replaceKeepingTime(QStringLiteral("movie.qml"), movie.arg(u"b").toUtf8());
+    EXPECT_EQ(versionPlayed(), "b1");
+    replaceKeepingTime(QStringLiteral("Badge.qml"), badge.arg(u"2").toUtf8());
+    EXPECT_EQ(versionPlayed(), "b2") << "a component of the movie's folder too";
 }
