@@ -48,6 +48,9 @@ TFormSchema::TFormSchema(QWidget *parent)
         this, m_menu, [this](const char *) { guarded([this] { Quitter1Click(this); }); });
 
     guarded([this] { FormCreate(this); });
+    // A projector plugged in mid-lesson: the viewer covers the new screen.
+    connect(QGuiApplication::primaryScreen(), &QScreen::geometryChanged, this,
+        [this] { guarded([this] { FormCreate(this); }); });
 }
 
 TFormSchema::~TFormSchema() = default;

@@ -255,3 +255,13 @@ Item {
     }
     EXPECT_TRUE(reporter.shown.empty());
 }
+
+TEST_F(AppTest, TheViewerFollowsTheScreen)
+{
+    writeDefaultFiles();
+    start();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    viewer->setGeometry(0, 0, 300, 200);
+    emit screen->geometryChanged(screen->geometry());
+    EXPECT_EQ(viewer->geometry().size(), screen->geometry().size());
+}
