@@ -1,5 +1,6 @@
 #include "app/formnoci.h"
 
+#include "app/lesson.h"
 #include "app/mainmenutable.h"
 
 #include "model/heating.h"
@@ -86,6 +87,7 @@ TFormNoci::TFormNoci(QWidget *parent)
 
     m_shortcuts = new ShortcutDispatcher(
         this, MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
+    m_lesson = std::make_unique<Lesson>(*this);
 
     setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     show();
@@ -191,6 +193,12 @@ void TFormNoci::Timer1Timer(QObject *)
 void TFormNoci::unsubscribe(TickView *view)
 {
     std::erase(m_views, view);
+}
+
+void TFormNoci::clearRecordingLog()
+{
+    m_logView.log.clear();
+    notifyStateChanged();
 }
 
 void TFormNoci::notifyStateChanged()
