@@ -124,6 +124,7 @@ void Lesson::save(const QString &caption, const QString &stem, const QString &su
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH'h'mm"));
     const QString suggested = QDir(m_folder).filePath(stem + u'-' + stamp + u'.' + suffix);
     QString path = m_choose(&m_form, caption, suggested, filter);
+    m_form.activateWindow(); // as after the viewer: the menu's keys are the window's again
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -178,10 +179,11 @@ void Lesson::newExperiment()
         m_form.stop1Click(&m_form);
         return;
     }
-    if (!m_confirm(&m_form, QStringLiteral("Nouvelle expérience"),
-            QStringLiteral(
-                "Effacer toutes les mesures enregistrées depuis le démarrage\u00A0? Celles qui n'ont "
-                "pas été enregistrées dans un fichier seront perdues.")))
+    const bool confirmed = m_confirm(&m_form, QStringLiteral("Nouvelle expérience"),
+        QStringLiteral("Effacer toutes les mesures enregistrées depuis le démarrage\u00A0? Celles qui n'ont "
+                       "pas été enregistrées dans un fichier seront perdues."));
+    m_form.activateWindow();
+    if (!confirmed)
         return;
     m_form.stop1Click(&m_form);
     m_form.clearRecordingLog();
