@@ -15,18 +15,16 @@ constexpr int kPageWidth = 595 * kReportDpi / 72;
 constexpr int kPageHeight = 842 * kReportDpi / 72;
 constexpr int kMargin = 144;
 
-QString fibreLine(const char *label, const FibreSummary &s)
+// The summary's cells for a fibre: its name, lowest firing temperature, highest rate.
+QStringList summaryCells(const char *label, const FibreSummary &s)
 {
     const QString name = QString::fromUtf8(label);
     if (!s.recorded)
-        return QStringLiteral("%1\u00A0: pas enregistrée.").arg(name);
-    const QString threshold = s.lowestFiringTemperature
-        ? QStringLiteral("%1\u00A0°C").arg(*s.lowestFiringTemperature)
-        : QStringLiteral("aucune décharge");
-    return QStringLiteral("%1\u00A0: plus basse température de décharge %2\u00A0; fréquence la plus haute "
-                          "%3\u00A0PA/s.")
-        .arg(name, threshold)
-        .arg(s.highestRate);
+        return { name, QStringLiteral("pas enregistrée"), QString() };
+    return { name,
+        s.lowestFiringTemperature ? QStringLiteral("%1\u00A0°C").arg(*s.lowestFiringTemperature)
+                                  : QStringLiteral("aucune décharge"),
+        QStringLiteral("%1\u00A0PA/s").arg(s.highestRate) };
 }
 
 } // namespace
@@ -75,11 +73,11 @@ bool writeReport(QIODevice &device, const ReportContent &content)
     const int right = kPageWidth - kMargin;
 
     QFont title = p.font();
-    title.setPointSizeF(18);
+    title.setPointSizeF(16);
     title.setBold(true);
     p.setFont(title);
     p.drawText(QRect(kMargin, 140, right - kMargin, 120), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Codage de l'intensité du stimulus par la fréquence de décharge"));
+        QStringLiteral("Nociception\u00A0: l'intensité du stimulus codée en fréquence"));
 
     QFont body = p.font();
     body.setPointSizeF(11);
@@ -100,20 +98,38 @@ bool writeReport(QIODevice &device, const ReportContent &content)
     // would come out one pixel larger, resampled. Half a pixel less keeps it one to one.
     p.drawImage(QRectF(screens.topLeft(), QSizeF(screens.size()) - QSizeF(0.5, 0.5)), content.screens);
 
-    const int curveTop = screens.bottom() + 80;
-    const int curveHeight = std::min(1250, kPageHeight - 420 - curveTop);
+    QFont heading = body;
+    heading.setBold(true);
+    auto headingAt = [&](int top, const QString &text) {
+        p.setFont(heading);
+        p.drawText(QRect(kMargin, top, right - kMargin, 60), Qt::AlignLeft | Qt::AlignBottom, text);
+        p.setFont(body);
+    };
+    headingAt(screens.top() - 70, QStringLiteral("Les écrans de l'oscilloscope"));
+
+    const int curveTop = screens.bottom() + 130;
+    headingAt(curveTop - 70, QStringLiteral("Courbe fréquence-température"));
+    const int curveHeight = std::min(1150, kPageHeight - 560 - curveTop);
     paintCurvePlot(p, QRect(kMargin, curveTop, right - kMargin, curveHeight), content.curve);
 
-    p.setFont(body);
-    int y = curveTop + curveHeight + 50;
-    p.drawText(QRect(kMargin, y, right - kMargin, 70), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Mesures depuis le démarrage du programme"));
+    // Per fibre, what the recordings since start-up showed.
+    int y = curveTop + curveHeight + 60;
+    headingAt(y, QStringLiteral("Mesures depuis le démarrage du programme"));
     y += 80;
-    p.drawText(QRect(kMargin, y, right - kMargin, 70), Qt::AlignLeft | Qt::AlignVCenter,
-        fibreLine("Fibre nociceptive", fibreSummary(content.curve.log, Fibre::Nociceptive)));
-    y += 70;
-    p.drawText(QRect(kMargin, y, right - kMargin, 70), Qt::AlignLeft | Qt::AlignVCenter,
-        fibreLine("Fibre somesthésique", fibreSummary(content.curve.log, Fibre::Somatosensory)));
+    const int columns[] = { kMargin, kMargin + 480, kMargin + 1460, right };
+    const QStringList header { QStringLiteral("Fibre"), QStringLiteral("Plus basse température de décharge"),
+        QStringLiteral("Fréquence la plus haute") };
+    const QStringList rows[]
+        = { header, summaryCells("nociceptive", fibreSummary(content.curve.log, Fibre::Nociceptive)),
+              summaryCells("somesthésique", fibreSummary(content.curve.log, Fibre::Somatosensory)) };
+    for (const QStringList &row : rows) {
+        p.setFont(&row == &rows[0] ? heading : body);
+        for (int c = 0; c < 3; ++c)
+            p.drawText(QRect(columns[c] + 10, y, columns[c + 1] - columns[c] - 20, 70),
+                Qt::AlignLeft | Qt::AlignVCenter, row.value(c));
+        p.drawLine(kMargin, y + 72, right, y + 72);
+        y += 80;
+    }
     return p.end();
 }
 
