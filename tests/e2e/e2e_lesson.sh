@@ -122,7 +122,9 @@ lesson_case() {
     [ -n "${NOCI_SCREENSHOTS_DIR:-}" ] && cp "$SHOT" "$NOCI_SCREENSHOTS_DIR/curve-${E2E_W}x$E2E_H.png"
     key Escape
     wait_for 5 "the curve window closed" gone "$curve"
-    alive || fail "the program ended"
+    # Its Escape was not the main window's: still paused, so the fixed cursor is still there.
+    shot after-curve
+    [ "$(magenta_in "$SHOT" "$first")" -ge "$((E_H / 3))" ] || fail "Escape in the curve window left the pause"
 
     # The saves, through the real dialogs.
     pointer_aside
