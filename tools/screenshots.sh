@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots of docs/screenshots/ from the real program on the shipped data/, on
 # Xvfb at 1920x1080 and 1024x768: the main window recording at 60 W, each viewer movie,
-# and (through tests/e2e/e2e_record_screenshot.sh) ten seconds of recording at 100 W.
+# (through tests/e2e/e2e_record_screenshot.sh) ten seconds of recording at 100 W, and
+# (through tests/e2e/e2e_lesson.sh) the measuring cursor and the curve window.
 #   tools/screenshots.sh [BUILD_DIR]   (default: build/, built here if needed)
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,7 +11,7 @@ if [ "${1:-}" != "--e2e-inner" ]; then
     cd "$ROOT"
     . tools/deps.sh
     noci_install_missing "${NOCI_BUILD_PACKAGES[@]}" "${NOCI_RUNTIME_PACKAGES[@]}" \
-        xvfb xauth xdotool imagemagick
+        xvfb xauth xdotool imagemagick poppler-utils
     build=${1:-build}
     if [ ! -f "$build/CMakeCache.txt" ]; then
         cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -19,6 +20,8 @@ if [ "${1:-}" != "--e2e-inner" ]; then
     mkdir -p docs/screenshots
     NOCI_SCREENSHOTS_DIR="$ROOT/docs/screenshots" \
         bash tests/e2e/e2e_record_screenshot.sh "$build/src/app/nociception" data
+    NOCI_SCREENSHOTS_DIR="$ROOT/docs/screenshots" \
+        bash tests/e2e/e2e_lesson.sh "$build/src/app/nociception" data
     set -- "$(readlink -f "$build/src/app/nociception")" "$ROOT/data"
 fi
 

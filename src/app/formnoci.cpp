@@ -1,6 +1,7 @@
 #include "app/formnoci.h"
 
 #include "app/focuschain.h"
+#include "app/lesson.h"
 #include "app/mainmenutable.h"
 #include "app/preferences.h"
 #include "app/screensaccessible.h"
@@ -110,6 +111,7 @@ TFormNoci::TFormNoci(QWidget *parent)
 
     m_shortcuts = new ShortcutDispatcher(
         this, MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
+    m_lesson = std::make_unique<Lesson>(*this);
 
     setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     // A projector plugged in mid-lesson: the window follows the screen.
@@ -241,6 +243,12 @@ void TFormNoci::Timer1Timer(QObject *)
 void TFormNoci::unsubscribe(TickView *view)
 {
     std::erase(m_views, view);
+}
+
+void TFormNoci::clearRecordingLog()
+{
+    m_logView.log.clear();
+    notifyStateChanged();
 }
 
 void TFormNoci::notifyStateChanged()

@@ -25,6 +25,8 @@
 
 namespace noci {
 
+class Lesson;
+
 class TFormNoci : public QMainWindow {
     Q_OBJECT
 public:
@@ -89,6 +91,10 @@ public:
     void subscribe(TickView *view) { m_views.push_back(view); }
     void unsubscribe(TickView *view);
     const RecordingLog &recordingLog() const { return m_logView.log; }
+    // Empties the log ("Nouvelle expérience") and tells the views.
+    void clearRecordingLog();
+    // The measuring cursor, the curve window and the saved files.
+    Lesson &lesson() { return *m_lesson; }
 
     // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
     void runTick();
@@ -124,6 +130,7 @@ private:
     RecordingLogView m_logView;
     std::unique_ptr<PanelView> m_panelView;
     std::vector<TickView *> m_views;
+    std::unique_ptr<Lesson> m_lesson;
 };
 
 } // namespace noci

@@ -1,6 +1,7 @@
 #include "app/mainmenutable.h"
 
 #include "app/formnoci.h"
+#include "app/lesson.h"
 
 #include <array>
 
@@ -20,6 +21,14 @@ const QKeyCombination kEscape { Qt::Key_Escape };
 const QKeyCombination kSpace { Qt::Key_Space };
 const QKeyCombination kF1 { Qt::Key_F1 };
 const QKeyCombination kF5 { Qt::Key_F5 };
+const QKeyCombination kCtrlS { Qt::ControlModifier, Qt::Key_S };
+const QKeyCombination kCtrlP { Qt::ControlModifier, Qt::Key_P };
+const QKeyCombination kCtrlN { Qt::ControlModifier, Qt::Key_N };
+
+template <void (Lesson::*H)()> void lesson(QWidget &window)
+{
+    (static_cast<TFormNoci &>(window).lesson().*H)();
+}
 
 // Depth first in menu order; the hidden items keep their shortcuts.
 const std::array kItems {
@@ -29,6 +38,30 @@ const std::array kItems {
         .depth = 1,
         .shown = false,
         .handler = run<&TFormNoci::Charger1Click> },
+    MenuItem { .name = "Courbe1",
+        .caption = QStringLiteral("Courbe &fréquence-température…"),
+        .depth = 1,
+        .handler = lesson<&Lesson::openCurve>,
+        .command = u"courbe" },
+    MenuItem { .name = "EnregistrerMesures1",
+        .caption = QStringLiteral("Enregistrer les &mesures (CSV)…"),
+        .depth = 1,
+        .shortcut = kCtrlS,
+        .handler = lesson<&Lesson::saveMeasures> },
+    MenuItem { .name = "EnregistrerEcrans1",
+        .caption = QStringLiteral("Enregistrer les écrans (&PNG)…"),
+        .depth = 1,
+        .handler = lesson<&Lesson::saveScreens> },
+    MenuItem { .name = "CompteRendu1",
+        .caption = QStringLiteral("Compte &rendu (PDF)…"),
+        .depth = 1,
+        .shortcut = kCtrlP,
+        .handler = lesson<&Lesson::saveReport> },
+    MenuItem { .name = "NouvelleExperience1",
+        .caption = QStringLiteral("&Nouvelle expérience"),
+        .depth = 1,
+        .shortcut = kCtrlN,
+        .handler = lesson<&Lesson::newExperiment> },
     MenuItem { .name = "Quitter1",
         .caption = QStringLiteral("&Quitter"),
         .depth = 1,

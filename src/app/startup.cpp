@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/qttranslation.h"
 #include "movies/guard.h"
 
 namespace noci {
@@ -36,6 +37,7 @@ std::optional<Program> createWindows(const StartupHooks &hooks)
 int runProgram(QApplication &app, const StartupHooks &hooks)
 {
     setApplicationTitle();
+    installQtFrench(app);
     auto program = createWindows(hooks);
     if (!program)
         return 1;

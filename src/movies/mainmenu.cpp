@@ -24,6 +24,8 @@ std::span<const MenuItem> viewerMenuTable()
 
 QString shortcutKeyName(QKeyCombination key)
 {
+    if (key.keyboardModifiers() == Qt::ControlModifier && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z)
+        return QStringLiteral("Ctrl+") + QChar(char16_t(key.key()));
     if (key.keyboardModifiers() != Qt::NoModifier)
         return {};
     switch (key.key()) {

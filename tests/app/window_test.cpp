@@ -4,6 +4,7 @@
 #include "model/layout.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -227,6 +228,11 @@ TEST_F(AppTest, EveryMenuCommandHasAHandler)
             continue;
         if (name == u"Obtenirdelaide1" || name == u"limites1")
             QTimer::singleShot(0, viewer.get(), [this] { viewer->Quitter1Click(viewer.get()); });
+        else // the file dialogs of the saves are cancelled as soon as they show
+            QTimer::singleShot(0, form.get(), [] {
+                if (QWidget *dialog = QApplication::activeModalWidget())
+                    dialog->close();
+            });
         EXPECT_TRUE(form->runMenuItem(name)) << table[i].name;
     }
     EXPECT_TRUE(form->runMenuItem(QStringLiteral("Quitter1")));

@@ -1,0 +1,192 @@
+#include "app/lesson.h"
+
+#include "app/formnoci.h"
+#include "app/report.h"
+#include "model/measurescsv.h"
+#include "movies/guard.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace noci {
+namespace {
+
+QString defaultChoose(
+    QWidget *parent, const QString &caption, const QString &suggested, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
+bool defaultConfirm(QWidget *parent, const QString &title, const QString &text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString reason(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("l'accès à ce dossier est refusé");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("le disque est plein");
+    case QFileDevice::OpenError:
+        return QStringLiteral("le fichier ne peut pas être créé dans ce dossier");
+    default:
+        return QStringLiteral("l'écriture a échoué");
+    }
+}
+
+} // namespace
+
+CurveWindow::CurveWindow(const RecordingLog &log, const Simulation &simulation, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CurveWindow"));
+    setWindowTitle(QStringLiteral("Courbe fréquence-température"));
+    setModal(false);
+    auto *layout = new QVBoxLayout(this);
+    plot = new CurvePlot(
+        log, simulation.curve(Fibre::Nociceptive), simulation.curve(Fibre::Somatosensory), this);
+    layout->addWidget(plot, 1);
+    auto *buttons = new QDialogButtonBox(this);
+    showModel = new QCheckBox(QStringLiteral("Afficher la courbe du modèle (enseignant)"), this);
+    showModel->setObjectName(QStringLiteral("ShowModel"));
+    buttons->addButton(showModel, QDialogButtonBox::ActionRole);
+    QPushButton *close = buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("Close"));
+    close->setAutoDefault(false);
+    layout->addWidget(buttons);
+    connect(showModel, &QCheckBox::toggled, plot, &CurvePlot::setShowModel);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Escape closes it (QDialog's reject).
+}
+
+Lesson::Lesson(TFormNoci &form)
+    : m_form(form)
+    , m_choose(defaultChoose)
+    , m_confirm(defaultConfirm)
+{
+    m_cursor = new MeasureCursor(*form.clientArea, form.screens, form.simulation, form.recordingLog());
+    form.subscribe(m_cursor);
+    form.subscribe(this);
+    m_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_folder.isEmpty() || !QDir(m_folder).exists())
+        m_folder = QDir::homePath();
+}
+
+Lesson::~Lesson()
+{
+    m_form.unsubscribe(this);
+    m_form.unsubscribe(m_cursor);
+}
+
+void Lesson::onTick(const TickResult &tick)
+{
+    if (tick.plotted && m_curve && m_curve->isVisible())
+        m_curve->plot->update();
+}
+
+void Lesson::onStateChanged(const Simulation &)
+{
+    if (m_curve && m_curve->isVisible())
+        m_curve->plot->update();
+}
+
+void Lesson::openCurve()
+{
+    if (!m_curve) {
+        m_curve = new CurveWindow(m_form.recordingLog(), m_form.simulation, &m_form);
+        const QRect screen = m_form.screen()->availableGeometry();
+        const QSize size(std::min(900, screen.width() * 3 / 4), std::min(620, screen.height() * 3 / 4));
+        m_curve->resize(size);
+        m_curve->move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+        QObject::connect(m_curve, &QDialog::finished, &m_form, [this] { m_form.activateWindow(); });
+    }
+    m_curve->show();
+    m_curve->raise();
+    m_curve->activateWindow();
+    m_curve->plot->update();
+}
+
+void Lesson::save(const QString &caption, const QString &stem, const QString &suffix, const QString &filter,
+    const std::function<bool(QIODevice &)> &write)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH'h'mm"));
+    const QString suggested = QDir(m_folder).filePath(stem + u'-' + stamp + u'.' + suffix);
+    QString path = m_choose(&m_form, caption, suggested, filter);
+    m_form.activateWindow(); // as after the viewer: the menu's keys are the window's again
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u'.' + suffix;
+    m_folder = QFileInfo(path).absolutePath();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && write(file) && file.commit();
+    if (!written) {
+        const QFileDevice::FileError error = file.error();
+        file.cancelWriting();
+        errorReporter().show(QStringLiteral("Nociception"),
+            QStringLiteral(
+                "Le fichier «\u00A0%1\u00A0» n'a pas pu être enregistré\u00A0: %2. Les mesures sont "
+                "conservées\u00A0; choisissez un autre dossier.")
+                .arg(QDir::toNativeSeparators(path), reason(error)));
+    }
+}
+
+void Lesson::saveMeasures()
+{
+    save(QStringLiteral("Enregistrer les mesures"), QStringLiteral("mesures"), QStringLiteral("csv"),
+        QStringLiteral("Mesures CSV (*.csv)"), [this](QIODevice &file) {
+            const std::string csv = measuresCsv(m_form.recordingLog());
+            return file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
+        });
+}
+
+void Lesson::saveScreens()
+{
+    const QImage image = screensImage(m_form.screens, m_form.clientArea->palette().color(QPalette::Button));
+    save(QStringLiteral("Enregistrer les écrans"), QStringLiteral("ecrans"), QStringLiteral("png"),
+        QStringLiteral("Images PNG (*.png)"), [&image](QIODevice &file) { return image.save(&file, "PNG"); });
+}
+
+void Lesson::saveReport()
+{
+    const QImage image = screensImage(m_form.screens, m_form.clientArea->palette().color(QPalette::Button));
+    const bool model = m_curve && m_curve->showModel->isChecked();
+    save(QStringLiteral("Compte rendu"), QStringLiteral("compte-rendu"), QStringLiteral("pdf"),
+        QStringLiteral("Documents PDF (*.pdf)"), [&](QIODevice &file) {
+            const ReportContent content { image,
+                { m_form.recordingLog(), m_form.simulation.curve(Fibre::Nociceptive),
+                    m_form.simulation.curve(Fibre::Somatosensory), model },
+                QDateTime::currentDateTime() };
+            return writeReport(file, content);
+        });
+}
+
+void Lesson::newExperiment()
+{
+    if (m_form.recordingLog().empty()) {
+        m_form.stop1Click(&m_form);
+        return;
+    }
+    const bool confirmed = m_confirm(&m_form, QStringLiteral("Nouvelle expérience"),
+        QStringLiteral("Effacer toutes les mesures enregistrées depuis le démarrage\u00A0? Celles qui n'ont "
+                       "pas été enregistrées dans un fichier seront perdues."));
+    m_form.activateWindow();
+    if (!confirmed)
+        return;
+    m_form.stop1Click(&m_form);
+    m_form.clearRecordingLog();
+}
+
+} // namespace noci

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/clientarea.h"
+#include "app/tickview.h"
+#include "model/recordinglog.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace noci {
+
+// The measuring cursor of a paused recording: the mouse over a screen, or Left and Right,
+// point at a tick of the shown sweep; a click fixes a first cursor. Painted as an overlay of
+// the client area, read from the recording log; gone when the recording resumes, stops or is
+// cleared.
+class MeasureCursor : public QObject, public TickView {
+public:
+    MeasureCursor(
+        ClientArea &area, const Screens &screens, const Simulation &simulation, const RecordingLog &log);
+    ~MeasureCursor() override;
+
+    void onTick(const TickResult &tick) override;
+    void onStateChanged(const Simulation &simulation) override;
+    void paint(QPainter &painter) const;
+
+    // What the mouse and the keys do, in the client area's coordinates.
+    void pointAt(QPoint position);
+    void step(int ticks);
+    void fix();
+    void hide();
+
+    // Indices into the log; none when no cursor.
+    [[nodiscard]] std::optional<std::size_t> current() const { return m_current; }
+    [[nodiscard]] std::optional<std::size_t> fixed() const { return m_fixed; }
+    [[nodiscard]] QStringList readout() const;
+    // The client area's column of a cursor at a kept tick.
+    [[nodiscard]] int cursorX(std::size_t tick) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    [[nodiscard]] bool active() const;
+    [[nodiscard]] std::vector<std::size_t> sweep() const;
+    [[nodiscard]] QRect screensRect() const;
+    [[nodiscard]] bool takesKey(QObject *receiver) const;
+    void changed();
+
+    QPointer<ClientArea> m_area;
+    const Screens &m_screens;
+    const Simulation &m_simulation;
+    const RecordingLog &m_log;
+    std::optional<std::size_t> m_current;
+    std::optional<std::size_t> m_fixed;
+};
+
+} // namespace noci

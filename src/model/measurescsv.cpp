@@ -1,0 +1,54 @@
+#include "model/measurescsv.h"
+
+#include "model/french.h"
+#include "model/measures.h"
+
+namespace noci {
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(";\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string csvRow(const std::vector<std::string> &fields)
+{
+    std::string row;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            row += ';';
+        row += csvField(fields[i]);
+    }
+    return row + "\r\n";
+}
+
+std::vector<std::string> measuresHeader()
+{
+    return { "Temps (s)", "Température (°C)", "Puissance (W)", "Fréquence (PA/s)", "Fibre",
+        "Échelle temporelle", "Potentiels d'action" };
+}
+
+std::vector<std::string> measuresFields(const LoggedTick &tick)
+{
+    return { tenths(static_cast<std::int64_t>(tick.recordingTick)), std::to_string(tick.Temperature),
+        std::to_string(tick.Power), std::to_string(tick.FiringRate), fibreName(tick.fibre),
+        timebaseName(tick.SweepStep), std::to_string(tick.potentialCount) };
+}
+
+std::string measuresCsv(const RecordingLog &log)
+{
+    std::string text(kUtf8Bom);
+    text += csvRow(measuresHeader());
+    for (std::size_t i = 0; i < log.size(); ++i)
+        text += csvRow(measuresFields(log[i]));
+    return text;
+}
+
+} // namespace noci

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/recordinglog.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace noci {
+
+// For French spreadsheets: UTF-8 with a byte order mark, ";" between fields, decimal comma,
+// CRLF line ends.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// A field as written: quoted, inner quotes doubled, when it holds ";", a quote or a line end.
+[[nodiscard]] std::string csvField(std::string_view text);
+// The fields joined by ";" and ended by CRLF.
+[[nodiscard]] std::string csvRow(const std::vector<std::string> &fields);
+
+// The header row's fields.
+[[nodiscard]] std::vector<std::string> measuresHeader();
+// The fields of one kept tick: time (s), temperature, power, rate, fibre, timebase, potentials.
+[[nodiscard]] std::vector<std::string> measuresFields(const LoggedTick &tick);
+// The whole file: BOM, header, one row per kept tick.
+[[nodiscard]] std::string measuresCsv(const RecordingLog &log);
+
+} // namespace noci
