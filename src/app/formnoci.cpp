@@ -73,7 +73,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     subscribe(&m_logView);
 
     setObjectName(QStringLiteral("FormNoci"));
-    setWindowTitle(QStringLiteral("Modèle pour la nociception"));
+    setWindowTitle(tr("Modèle pour la nociception"));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     m_menuBinding = std::make_unique<MenuBinding>(

@@ -2,10 +2,15 @@
 
 #include "model/rows.h"
 
+#include <QCoreApplication>
+
 namespace noci {
 namespace {
 
-const QString kTimeScaleLabel = QStringLiteral("Echelle temporelle : 1 graduation = 1 seconde");
+QString timeScaleLabel()
+{
+    return QCoreApplication::translate("noci::Screens", "Echelle temporelle : 1 graduation = 1 seconde");
+}
 
 void drawGraticule(Screen &s)
 {
@@ -45,18 +50,21 @@ void clearScreens(Screens &screens, const ClearStyle &style, int sweepStep)
         s->setFontColor(s->penColor());
         s->textOut(2, zeroRow(s->height()) - kLabelOffset, QStringLiteral("0"));
         s->textOut(2, kLabelOffset,
-            s == &screens.ImageOscilloE ? QStringLiteral("Température (de 0 à 100°C, une graduation = 20 °C)")
-                                        : QStringLiteral("Puissance (une graduation = 20 W)"));
-        s->textOut(2, s->height() - 24, kTimeScaleLabel);
+            s == &screens.ImageOscilloE
+                ? QCoreApplication::translate(
+                    "noci::Screens", "Température (de 0 à 100°C, une graduation = 20 °C)")
+                : QCoreApplication::translate("noci::Screens", "Puissance (une graduation = 20 W)"));
+        s->textOut(2, s->height() - 24, timeScaleLabel());
     }
 
     Screen &n = screens.ImageOscilloN;
     n.setFontColor(n.penColor());
-    n.textOut(2, n.height() - 24, kTimeScaleLabel);
+    n.textOut(2, n.height() - 24, timeScaleLabel());
     n.textOut(2, kLabelOffset,
         style.fibre == Fibre::Somatosensory
-            ? QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)")
-            : QStringLiteral("Electroneurogramme (fibre nociceptive)"));
+            ? QCoreApplication::translate(
+                "noci::Screens", "Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)")
+            : QCoreApplication::translate("noci::Screens", "Electroneurogramme (fibre nociceptive)"));
 }
 
 } // namespace noci
