@@ -596,7 +596,7 @@
     </message>
     <message>
         <source>&lt;b&gt;Illustration&#xa0;: enregistrement microneurographique chez un volontaire.&lt;/b&gt; Une fine microélectrode de tungstène traverse la peau jusqu&apos;au nerf médian, au poignet. La thermode chauffe la peau de la paume, à la base du majeur&#xa0;: les messages nerveux partis de là passent sous l&apos;électrode en remontant vers la moelle épinière. L&apos;amplificateur grossit les signaux d&apos;une seule fibre&#xa0;: on les voit sur l&apos;oscilloscope, on les entend au haut-parleur.</source>
-        <translation>&lt;b&gt;Illustration: a microneurographic recording in a volunteer.&lt;/b&gt; A fine tungsten microelectrode passes through the skin into the median nerve, at the wrist. The thermode heats the skin of the palm at the base of the middle finger: the nerve messages that start there pass under the electrode on their way up to the spinal cord. The amplifier magnifies the signals of a single fibre: they are seen on the oscilloscope and heard from the loudspeaker.</translation>
+        <translation>&lt;b&gt;Illustration: microneurography in a volunteer.&lt;/b&gt; A fine tungsten microelectrode passes through the skin into the median nerve, at the wrist. The thermode heats the palm at the base of the middle finger: the nerve messages that start there pass under the electrode on their way to the spinal cord. The amplifier magnifies the signals of one fibre, seen on the oscilloscope and heard from the loudspeaker.</translation>
     </message>
     <message>
         <source>Voir le schéma</source>

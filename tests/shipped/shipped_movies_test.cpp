@@ -323,6 +323,11 @@ TextCheck checkTexts(const Movie &movie)
         QRectF box;
     };
     std::vector<Shown> texts;
+    // The buttons: a text that is not a button's own must stay off it.
+    std::vector<std::pair<QQuickItem *, QRectF>> buttons;
+    for (QQuickItem *item : movie.items())
+        if (item->objectName().startsWith(u"btn") && shown(item))
+            buttons.emplace_back(item, item->mapRectToItem(movie.root, QRectF(0, 0, item->width(), item->height())));
     for (QQuickItem *item : movie.items()) {
         if (!item->inherits("QQuickText") || !shown(item))
             continue;
@@ -360,6 +365,13 @@ TextCheck checkTexts(const Movie &movie)
         for (const Shown &other : texts)
             if (other.box.adjusted(1, 1, -1, -1).intersects(box.adjusted(1, 1, -1, -1)))
                 check.faults << QStringLiteral("'") + text + QStringLiteral("' runs into '") + other.text + QStringLiteral("'");
+        for (const auto &[button, area] : buttons) {
+            bool own = false;
+            for (QQuickItem *p = item; p && !own; p = p->parentItem())
+                own = p == button;
+            if (!own && area.intersects(box.adjusted(1, 1, -1, -1)))
+                check.faults << QStringLiteral("'") + text + QStringLiteral("' runs into the button ") + button->objectName();
+        }
         texts.push_back({text, box});
     }
     check.count = int(texts.size());
