@@ -251,3 +251,23 @@ TEST(Language, ScreenLabelsInEnglishFitWhereTheFrenchStand)
         EXPECT_EQ(drawn.picture().copy(box), expected.picture().copy(box));
     }
 }
+
+// A movie already playing when the language changes shows its texts in the new language.
+TEST(Language, MoviesLoadedBeforeAreRetranslated)
+{
+    TestDir dir;
+    dir.write(QStringLiteral("menu_panel2.qml"), R"(import QtQuick
+Item {
+    width: 100; height: 100
+    property string caption: qsTr("Démarrer")
+})");
+    MoviePlayer player(QStringLiteral("FlashMenu"));
+    player.setMovie(dir.file(QStringLiteral("menu_panel2.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("caption")), QStringLiteral("Démarrer"));
+    {
+        English english;
+        EXPECT_EQ(player.GetVariable(QStringLiteral("caption")), QStringLiteral("Start"));
+    }
+    EXPECT_EQ(player.GetVariable(QStringLiteral("caption")), QStringLiteral("Démarrer"));
+}
