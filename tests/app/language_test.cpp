@@ -6,6 +6,7 @@
 #include "scope/clear.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -270,4 +271,32 @@ Item {
         EXPECT_EQ(player.GetVariable(QStringLiteral("caption")), QStringLiteral("Start"));
     }
     EXPECT_EQ(player.GetVariable(QStringLiteral("caption")), QStringLiteral("Démarrer"));
+}
+
+// Every message the model throws (it has no Qt) is shown in English.
+TEST(Language, EveryModelMessageIsShownInEnglish)
+{
+    static const QRegularExpression thrown(QStringLiteral("Error\\(\"([^\"]+)\""));
+    QStringList messages;
+    for (const QString &name :
+        QDir(QStringLiteral(NOCI_SOURCE_DIR "/src/model")).entryList({ QStringLiteral("*.cpp") })) {
+        QFile source(QStringLiteral(NOCI_SOURCE_DIR "/src/model/") + name);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString text = QString::fromUtf8(source.readAll());
+        for (auto match = thrown.globalMatch(text); match.hasNext();)
+            messages << match.next().captured(1);
+    }
+    ASSERT_GE(messages.size(), 5);
+    RecordingReporter reporter;
+    ScopedErrorReporter scoped(&reporter);
+    English english;
+    for (QString message : messages) {
+        if (message.endsWith(u' '))
+            message += u"21"; // a number follows
+        reporter.shown.clear();
+        guarded([&] { throw CurveError(message.toStdString()); });
+        ASSERT_EQ(reporter.shown.size(), 1u);
+        EXPECT_NE(reporter.shown[0].second, withFullStop(message))
+            << "shown in French: " << message.toStdString();
+    }
 }
