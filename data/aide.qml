@@ -14,7 +14,7 @@ Item {
 
     TitleBand {
         id: band
-        title: "Aide\u00a0: mode d'emploi du modèle"
+        title: qsTr("Aide\u00a0: mode d'emploi du modèle")
     }
 
     // Everything between the title band and the bottom bar, block under block: a longer text
@@ -37,7 +37,7 @@ Item {
                 width: parent.width
                 spacing: 8
                 Text {
-                    text: "Ce que montre le modèle"
+                    text: qsTr("Ce que montre le modèle")
                     font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
                 }
                 Text {
@@ -47,13 +47,13 @@ Item {
                     wrapMode: Text.WordWrap
                     color: "#1d2733"
                     textFormat: Text.PlainText
-                    text: "Une thermode chauffe la peau de la paume, près de la base du majeur. Une "
+                    text: qsTr("Une thermode chauffe la peau de la paume, près de la base du majeur. Une "
                     + "microélectrode, placée dans le nerf médian au poignet, enregistre les messages "
                     + "d'une seule fibre nerveuse de cette peau\u00a0: une fibre nociceptive, qui signale "
                     + "une chaleur dangereuse, ou une fibre somesthésique, qui signale une chaleur non "
                     + "douloureuse. Ces messages sont des potentiels d'action\u00a0: ils partent de la peau "
                     + "chauffée et remontent le nerf vers la moelle épinière. Plus la fibre est stimulée, "
-                    + "plus ils sont nombreux et rapprochés."
+                    + "plus ils sont nombreux et rapprochés.")
 
                 }
             }
@@ -67,19 +67,19 @@ Item {
                     width: 530
                     spacing: 5
                     Text {
-                        text: "Pas à pas"
+                        text: qsTr("Pas à pas")
                         font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
                     }
                     Repeater {
                         model: [
-                            "Choisissez la fibre\u00a0: «\u00a0fibre\u00a0nociceptive\u00a0» ou «\u00a0fibre\u00a0somesthésique\u00a0».",
-                            "Démarrez l'enregistrement\u00a0: «\u00a0Démarrer\u00a0».",
-                            "Chauffez la peau\u00a0: réglez la puissance avec le curseur ou les boutons − et +.",
-                            "Lisez les trois écrans\u00a0: température de la peau, puissance de chauffage, "
-                                + "potentiels d'action.",
-                            "Faites une pause pour observer\u00a0: «\u00a0Pause / Reprendre\u00a0».",
-                            "Changez l'échelle temporelle\u00a0: Étroite, Normale, Large ou Très large.",
-                            "Arrêtez l'enregistrement\u00a0: «\u00a0Arrêter\u00a0»."
+                            qsTr("Choisissez la fibre\u00a0: «\u00a0fibre\u00a0nociceptive\u00a0» ou «\u00a0fibre\u00a0somesthésique\u00a0»."),
+                            qsTr("Démarrez l'enregistrement\u00a0: «\u00a0Démarrer\u00a0»."),
+                            qsTr("Chauffez la peau\u00a0: réglez la puissance avec le curseur ou les boutons − et +."),
+                            qsTr("Lisez les trois écrans\u00a0: température de la peau, puissance de chauffage, "
+                                + "potentiels d'action."),
+                            qsTr("Faites une pause pour observer\u00a0: «\u00a0Pause / Reprendre\u00a0»."),
+                            qsTr("Changez l'échelle temporelle\u00a0: Étroite, Normale, Large ou Très large."),
+                            qsTr("Arrêtez l'enregistrement\u00a0: «\u00a0Arrêter\u00a0».")
                         ]
                         Item {
                             width: steps.width
@@ -110,7 +110,7 @@ Item {
                         width: parent.width
                         spacing: 8
                         Text {
-                            text: "La fibre nociceptive enregistrée"
+                            text: qsTr("La fibre nociceptive enregistrée")
                             font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
                         }
                         Text {
@@ -120,10 +120,10 @@ Item {
                             wrapMode: Text.WordWrap
                             color: "#1d2733"
                             textFormat: Text.PlainText
-                            text: "C'est une fibre C\u00a0: fine, sans myéline, lente (environ 1\u00a0m/s), elle "
+                            text: qsTr("C'est une fibre C\u00a0: fine, sans myéline, lente (environ 1\u00a0m/s), elle "
                                 + "porte la seconde douleur, sourde et brûlante. Les fibres Aδ, entourées de "
                                 + "myéline, plus rapides (5 à 30\u00a0m/s), portent la première douleur, brève "
-                                + "et précise."
+                                + "et précise.")
 
                         }
                     }
@@ -134,21 +134,21 @@ Item {
                     width: 350
                     spacing: 2
                     Text {
-                        text: "Les touches du clavier"
+                        text: qsTr("Les touches du clavier")
                         font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
                     }
                     Repeater {
                         model: [
-                            { key: "Entrée", action: "démarrer" },
-                            { key: "Espace", action: "pause / reprendre" },
-                            { key: "Échap", action: "arrêter" },
-                            { key: "F1", action: "aide" },
-                            { key: "F5", action: "rafraîchir les écrans" },
-                            { key: "Tab", action: "bouton suivant" },
-                            { key: "Maj+Tab", action: "bouton précédent" },
-                            { key: "+", action: "appuyer sur le bouton entouré" },
-                            { key: "↑ ↓", action: "puissance ±1\u00a0W" },
-                            { key: "Pg↑ Pg↓", action: "puissance ±10\u00a0W" }
+                            { key: qsTr("Entrée"), action: qsTr("démarrer") },
+                            { key: qsTr("Espace"), action: qsTr("pause / reprendre") },
+                            { key: qsTr("Échap"), action: qsTr("arrêter") },
+                            { key: "F1", action: qsTr("aide") },
+                            { key: "F5", action: qsTr("rafraîchir les écrans") },
+                            { key: "Tab", action: qsTr("bouton suivant") },
+                            { key: qsTr("Maj+Tab"), action: qsTr("bouton précédent") },
+                            { key: "+", action: qsTr("appuyer sur le bouton entouré") },
+                            { key: "↑ ↓", action: qsTr("puissance ±1\u00a0W") },
+                            { key: qsTr("Pg↑ Pg↓"), action: qsTr("puissance ±10\u00a0W") }
                         ]
                         // a key cap, then what the key does
                         Item {
@@ -190,7 +190,7 @@ Item {
                         width: parent.width
                         spacing: 8
                         Text {
-                            text: "La couleur des écrans"
+                            text: qsTr("La couleur des écrans")
                             font.pixelSize: 20; font.bold: true; color: "#2a4d6e"
                         }
                         Text {
@@ -200,8 +200,8 @@ Item {
                             wrapMode: Text.WordWrap
                             color: "#1d2733"
                             textFormat: Text.PlainText
-                            text: "Dans le menu «\u00a0Ecran\u00a0», choisissez «\u00a0Couleur de l'écran\u00a0»\u00a0: "
-                            + "blanc ou noir."
+                            text: qsTr("Dans le menu «\u00a0Ecran\u00a0», choisissez «\u00a0Couleur de l'écran\u00a0»\u00a0: "
+                            + "blanc ou noir.")
 
                         }
                     }
@@ -221,7 +221,7 @@ Item {
         NociButton {
             objectName: "btnRetour"
             x: parent.width - width; y: 10
-            label: "Retour"
+            label: qsTr("Retour")
             primary: true
             onActivated: root.fsCommand("quitter", "")
         }

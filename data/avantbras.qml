@@ -381,18 +381,18 @@ Item {
     Text {
         x: 242; y: 44; width: 144
         horizontalAlignment: Text.AlignRight
-        text: "Microélectrode"
+        text: qsTr("Microélectrode")
         font.pixelSize: 17; font.bold: true; color: root.ink
     }
     Text {
         x: 100; y: 6; width: 206
         horizontalAlignment: Text.AlignRight
-        text: "vers l'amplificateur"
+        text: qsTr("vers l'amplificateur")
         font.pixelSize: 16; color: "#3d4a57"
     }
     Text {
         x: 592; y: 282
-        text: "Thermode"
+        text: qsTr("Thermode")
         font.pixelSize: 17; font.bold: true; color: root.ink
     }
     Shape {
@@ -404,7 +404,7 @@ Item {
     }
     Text {
         x: 356; y: 284
-        text: "Nerf"
+        text: qsTr("Nerf")
         font.pixelSize: 17; font.bold: true; color: root.ink
     }
 
@@ -470,14 +470,14 @@ Item {
     Text {
         id: powerText
         x: 30; y: 344
-        text: "Puissance\u00a0: " + root.watts + "\u00a0W"
+        text: qsTr("Puissance\u00a0: %1\u00a0W").arg(root.watts)
         font.pixelSize: 24; font.bold: true; color: root.ink
     }
     Text {
         id: tempText
         x: 400; y: 344; width: 470
         horizontalAlignment: Text.AlignRight
-        text: "Température cutanée\u00a0: " + (root.temperature.length > 0 ? root.temperature : "–") + "\u00a0°C"
+        text: qsTr("Température cutanée\u00a0: %1\u00a0°C").arg(root.temperature.length > 0 ? root.temperature : "–")
         font.pixelSize: 24; font.bold: true
         color: Qt.tint(root.ink, Qt.rgba(0.75, 0.1, 0.1, root.heat))
     }
@@ -498,7 +498,7 @@ Item {
             border.width: area.containsMouse ? 2 : 1
             function stepped() { root.setWatts(root.watts + modelData.step) }
             Accessible.role: Accessible.Button
-            Accessible.name: modelData.step > 0 ? "Augmenter la puissance d'un watt" : "Diminuer la puissance d'un watt"
+            Accessible.name: modelData.step > 0 ? qsTr("Augmenter la puissance d'un watt") : qsTr("Diminuer la puissance d'un watt")
             Accessible.onPressAction: sb.stepped()
             Text {
                 anchors.centerIn: parent
@@ -539,7 +539,7 @@ Item {
         readonly property int maximumValue: 100
         readonly property int stepSize: 1
         Accessible.role: Accessible.Slider
-        Accessible.name: "Puissance de chauffage"
+        Accessible.name: qsTr("Puissance de chauffage")
         Accessible.description: root.watts + "\u00a0W"
         Accessible.focusable: true
         Accessible.onIncreaseAction: root.setWatts(root.watts + 1)

@@ -11,8 +11,8 @@ Item {
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
     TitleBand {
-        title: "Limites du modèle"
-        subtitle: "Ce que le modèle simplifie"
+        title: qsTr("Limites du modèle")
+        subtitle: qsTr("Ce que le modèle simplifie")
     }
 
     // The cards flow down the first column, then the next: each as high as its text.
@@ -24,42 +24,42 @@ Item {
         readonly property real cardWidth: (width - 2 * spacing) / 3
         Repeater {
             model: [
-                { t: "Une courbe fixe",
-                  d: "Ici, chaque température donne toujours la même fréquence, lue dans un tableau. Une vraie "
+                { t: qsTr("Une courbe fixe"),
+                  d: qsTr("Ici, chaque température donne toujours la même fréquence, lue dans un tableau. Une vraie "
                    + "fibre répond aussi à la vitesse du réchauffement\u00a0: une chaleur brutale déclenche "
-                   + "une bouffée de potentiels d'action." },
-                { t: "Ni adaptation, ni fatigue, ni sensibilisation",
-                  d: "Une vraie fibre s'adapte et se fatigue. Après une brûlure de la peau glabre, les "
+                   + "une bouffée de potentiels d'action.") },
+                { t: qsTr("Ni adaptation, ni fatigue, ni sensibilisation"),
+                  d: qsTr("Une vraie fibre s'adapte et se fatigue. Après une brûlure de la peau glabre, les "
                    + "nocicepteurs Aδ deviennent plus sensibles, les fibres C moins (Meyer et Campbell, 1981). "
                    + "Une chaleur anodine devenue douloureuse est une allodynie\u202f; une douleur plus forte "
-                   + "pour ce qui faisait déjà mal, une hyperalgésie." },
-                { t: "La température de surface",
-                  d: "Le modèle utilise la température de la surface de la peau. Les terminaisons nerveuses "
-                   + "sont plus profondes\u00a0: elles chauffent plus tard et un peu moins." },
-                { t: "Une peau au repos trop froide",
-                  d: "Sans chauffage, la peau du modèle reste à 20\u00a0°C, la température de la pièce. Une "
+                   + "pour ce qui faisait déjà mal, une hyperalgésie.") },
+                { t: qsTr("La température de surface"),
+                  d: qsTr("Le modèle utilise la température de la surface de la peau. Les terminaisons nerveuses "
+                   + "sont plus profondes\u00a0: elles chauffent plus tard et un peu moins.") },
+                { t: qsTr("Une peau au repos trop froide"),
+                  d: qsTr("Sans chauffage, la peau du modèle reste à 20\u00a0°C, la température de la pièce. Une "
                    + "peau vivante est au repos vers 33\u00a0°C, et la fibre du chaud y émet déjà quelques "
                    + "potentiels d'action par seconde. Ici, elle se tait tant que la peau n'a pas dépassé "
-                   + "30\u00a0°C." },
-                { t: "Une seule fibre",
-                  d: "La microélectrode enregistre une seule fibre. Pour que l'on ait mal, il faut l'activité "
-                   + "de nombreuses fibres à la fois." },
-                { t: "Deux sortes de fibres seulement",
-                  d: "Il existe aussi des nocicepteurs Aδ et C de plusieurs types, des nocicepteurs "
-                   + "«\u00a0silencieux\u00a0», réveillés par une inflammation, et des fibres du froid." },
-                { t: "La nociception n'est pas la douleur",
-                  d: "La fibre transmet un message de danger. C'est le cerveau qui construit la douleur\u00a0: "
-                   + "il filtre ce message et lui donne plus ou moins d'importance." },
-                { t: "Pas de brûlure",
-                  d: "La brûlure dépend de la température et du temps\u00a0: des heures à 44\u00a0°C, "
+                   + "30\u00a0°C.") },
+                { t: qsTr("Une seule fibre"),
+                  d: qsTr("La microélectrode enregistre une seule fibre. Pour que l'on ait mal, il faut l'activité "
+                   + "de nombreuses fibres à la fois.") },
+                { t: qsTr("Deux sortes de fibres seulement"),
+                  d: qsTr("Il existe aussi des nocicepteurs Aδ et C de plusieurs types, des nocicepteurs "
+                   + "«\u00a0silencieux\u00a0», réveillés par une inflammation, et des fibres du froid.") },
+                { t: qsTr("La nociception n'est pas la douleur"),
+                  d: qsTr("La fibre transmet un message de danger. C'est le cerveau qui construit la douleur\u00a0: "
+                   + "il filtre ce message et lui donne plus ou moins d'importance.") },
+                { t: qsTr("Pas de brûlure"),
+                  d: qsTr("La brûlure dépend de la température et du temps\u00a0: des heures à 44\u00a0°C, "
                    + "quelques minutes à 52\u00a0°C, quelques secondes au-delà de 55\u00a0°C. Le modèle "
-                   + "l'ignore et continue comme si la peau restait intacte." },
-                { t: "Des potentiels trop réguliers",
-                  d: "Le modèle produit des potentiels d'action régulièrement espacés. Ceux d'une vraie fibre "
-                   + "sont irréguliers." },
-                { t: "Des données du singe et de l'être humain",
-                  d: "La courbe de la fibre nociceptive vient d'enregistrements chez le singe et chez l'être "
-                   + "humain, celle de la fibre du chaud d'enregistrements chez le singe." }
+                   + "l'ignore et continue comme si la peau restait intacte.") },
+                { t: qsTr("Des potentiels trop réguliers"),
+                  d: qsTr("Le modèle produit des potentiels d'action régulièrement espacés. Ceux d'une vraie fibre "
+                   + "sont irréguliers.") },
+                { t: qsTr("Des données du singe et de l'être humain"),
+                  d: qsTr("La courbe de la fibre nociceptive vient d'enregistrements chez le singe et chez l'être "
+                   + "humain, celle de la fibre du chaud d'enregistrements chez le singe.") }
             ]
             Rectangle {
                 width: cards.cardWidth
@@ -99,19 +99,19 @@ Item {
         spacing: 16
         NociButton {
             objectName: "btnShowschema"
-            label: "Voir le schéma"
+            label: qsTr("Voir le schéma")
             onActivated: root.fsCommand("showschema", "")
         }
         NociButton {
             objectName: "btnShowphoto"
-            label: "Voir l'illustration"
+            label: qsTr("Voir l'illustration")
             onActivated: root.fsCommand("showphoto", "")
         }
     }
     NociButton {
         objectName: "btnRetour"
         x: 960 - width; y: 662
-        label: "Retour"
+        label: qsTr("Retour")
         primary: true
         onActivated: root.fsCommand("quitter", "")
     }

@@ -141,16 +141,16 @@ Item {
         spacing: 8
 
         Text {
-            text: "Microélectrodes"
+            text: qsTr("Microélectrodes")
             font.pixelSize: 15; font.bold: true; color: "#2a4d6e"
             leftPadding: 2
         }
         Repeater {
             model: [
-                { name: "btnFibreII", label: "fibre nociceptive", command: "fibreII", group: "fibre",
-                  value: "nociceptive", section: "Microélectrodes" },
-                { name: "btnFibreIa", label: "fibre somesthésique", command: "fibreIa", group: "fibre",
-                  value: "somatosensory", section: "Microélectrodes" }
+                { name: "btnFibreII", label: qsTr("fibre nociceptive"), command: "fibreII", group: "fibre",
+                  value: "nociceptive", section: qsTr("Microélectrodes") },
+                { name: "btnFibreIa", label: qsTr("fibre somesthésique"), command: "fibreIa", group: "fibre",
+                  value: "somatosensory", section: qsTr("Microélectrodes") }
             ]
             delegate: bouton
         }
@@ -162,7 +162,7 @@ Item {
             height: 26
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Enregistrement"
+                text: qsTr("Enregistrement")
                 font.pixelSize: 15; font.bold: true; color: "#2a4d6e"
                 leftPadding: 2
             }
@@ -171,13 +171,13 @@ Item {
                 objectName: "recordingIndicator"
                 readonly property bool running: root.recording === "running"
                 readonly property bool paused: root.recording === "paused"
-                readonly property string label: running ? "En cours" : paused ? "En pause" : "Arrêté"
+                readonly property string label: running ? qsTr("En cours") : paused ? qsTr("En pause") : qsTr("Arrêté")
                 anchors.right: parent.right
                 width: stateText.implicitWidth + 40; height: 26; radius: 13
                 color: running ? "#c0392b" : paused ? "#c07a12" : "#dde3e9"
                 border.color: running || paused ? color : "#a3b3c3"
                 Accessible.role: Accessible.StaticText
-                Accessible.name: "Enregistrement\u00a0: " + label.toLowerCase()
+                Accessible.name: qsTr("Enregistrement\u00a0: %1").arg(label.toLowerCase())
                 // a red dot while recording, two bars in a pause, a square when stopped
                 Rectangle {
                     visible: indicator.running
@@ -210,19 +210,19 @@ Item {
         }
         Repeater {
             model: [
-                { name: "btnStartrecord", label: "Démarrer", command: "startrecord", icon: "play", tone: "#2e8b57",
-                  section: "Enregistrement" },
-                { name: "btnPauserecord", label: "Pause / Reprendre", command: "pauserecord", icon: "pause", tone: "#c07a12",
-                  section: "Enregistrement" },
-                { name: "btnStoprecord", label: "Arrêter", command: "stoprecord", icon: "stop", tone: "#c0392b",
-                  section: "Enregistrement" }
+                { name: "btnStartrecord", label: qsTr("Démarrer"), command: "startrecord", icon: "play", tone: "#2e8b57",
+                  section: qsTr("Enregistrement") },
+                { name: "btnPauserecord", label: qsTr("Pause / Reprendre"), command: "pauserecord", icon: "pause", tone: "#c07a12",
+                  section: qsTr("Enregistrement") },
+                { name: "btnStoprecord", label: qsTr("Arrêter"), command: "stoprecord", icon: "stop", tone: "#c0392b",
+                  section: qsTr("Enregistrement") }
             ]
             delegate: bouton
         }
 
         Item { width: 1; height: 8 }
         Text {
-            text: "Échelle temporelle"
+            text: qsTr("Échelle temporelle")
             font.pixelSize: 15; font.bold: true; color: "#2a4d6e"
             leftPadding: 2
         }
@@ -231,14 +231,14 @@ Item {
             spacing: 8
             Repeater {
                 model: [
-                    { name: "btnEchelle1", label: "Étroite", command: "echelle1", group: "echelle", half: true,
-                      section: "Échelle temporelle" },
-                    { name: "btnEchelle2", label: "Normale", command: "echelle2", group: "echelle", half: true,
-                      section: "Échelle temporelle" },
-                    { name: "btnEchelle3", label: "Large", command: "echelle3", group: "echelle", half: true,
-                      section: "Échelle temporelle" },
-                    { name: "btnEchelle4", label: "Très large", command: "echelle4", group: "echelle", half: true,
-                      section: "Échelle temporelle" }
+                    { name: "btnEchelle1", label: qsTr("Étroite"), command: "echelle1", group: "echelle", half: true,
+                      section: qsTr("Échelle temporelle") },
+                    { name: "btnEchelle2", label: qsTr("Normale"), command: "echelle2", group: "echelle", half: true,
+                      section: qsTr("Échelle temporelle") },
+                    { name: "btnEchelle3", label: qsTr("Large"), command: "echelle3", group: "echelle", half: true,
+                      section: qsTr("Échelle temporelle") },
+                    { name: "btnEchelle4", label: qsTr("Très large"), command: "echelle4", group: "echelle", half: true,
+                      section: qsTr("Échelle temporelle") }
                 ]
                 delegate: bouton
             }
@@ -249,9 +249,9 @@ Item {
         Item { width: 1; height: 6 }
         Repeater {
             model: [
-                { name: "btnAide", label: "Aide", command: "aide", section: "" },
-                { name: "btnLimites", label: "Limites du modèle", command: "limites", section: "" },
-                { name: "btnQuitter", label: "Quitter", command: "quitter", tone: "#c0392b", section: "" }
+                { name: "btnAide", label: qsTr("Aide"), command: "aide", section: "" },
+                { name: "btnLimites", label: qsTr("Limites du modèle"), command: "limites", section: "" },
+                { name: "btnQuitter", label: qsTr("Quitter"), command: "quitter", tone: "#c0392b", section: "" }
             ]
             delegate: bouton
         }

@@ -51,7 +51,7 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
-    TitleBand { title: "Un enregistrement chez l'être humain" }
+    TitleBand { title: qsTr("Un enregistrement chez l'être humain") }
 
     // the drawn scene
     Rectangle {
@@ -291,35 +291,35 @@ Item {
         }
         Text {
             x: 346; y: 240
-            text: "microélectrode d'enregistrement"
+            text: qsTr("microélectrode d'enregistrement")
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
         Text {
             x: 40; y: 244
-            text: "électrode de référence"
+            text: qsTr("électrode de référence")
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
         Text {
             x: 536; y: 452
-            text: "thermode"
+            text: qsTr("thermode")
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
         Text {
             x: 390; y: 102; width: 200
             horizontalAlignment: Text.AlignHCenter
-            text: "amplificateur"
+            text: qsTr("amplificateur")
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
         Text {
             x: 268; y: 102; width: 120
             horizontalAlignment: Text.AlignHCenter
-            text: "haut-parleur"
+            text: qsTr("haut-parleur")
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
         Text {
             x: 660; y: 254; width: 230
             horizontalAlignment: Text.AlignRight
-            text: "oscilloscope"
+            text: qsTr("oscilloscope")
             font.pixelSize: 16; font.bold: true; color: root.ink
         }
     }
@@ -329,25 +329,25 @@ Item {
         wrapMode: Text.WordWrap
         font.pixelSize: 16
         color: root.ink
-        text: "<b>Illustration\u00a0: enregistrement microneurographique chez un volontaire.</b> "
+        text: qsTr("<b>Illustration\u00a0: enregistrement microneurographique chez un volontaire.</b> "
             + "Une fine microélectrode de tungstène traverse la peau jusqu'au nerf médian, au poignet. "
             + "La thermode chauffe la peau de la paume, à la base du majeur\u00a0: les messages nerveux "
             + "partis de là passent sous l'électrode en remontant vers la moelle épinière. L'amplificateur "
             + "grossit les signaux d'une seule fibre\u00a0: on les voit sur l'oscilloscope, on les entend "
-            + "au haut-parleur."
+            + "au haut-parleur.")
         textFormat: Text.StyledText
     }
 
     NociButton {
         objectName: "btnShowschema"
         x: 40; y: 662
-        label: "Voir le schéma"
+        label: qsTr("Voir le schéma")
         onActivated: root.fsCommand("showschema", "")
     }
     NociButton {
         objectName: "btnRetour"
         x: 960 - width; y: 662
-        label: "Retour"
+        label: qsTr("Retour")
         primary: true
         onActivated: root.fsCommand("quitter", "")
     }

@@ -56,7 +56,7 @@ Item {
 
     Rectangle { anchors.fill: parent; color: "#f6f4ef" }
 
-    TitleBand { title: "De la peau au cerveau\u00a0: le trajet du message nerveux" }
+    TitleBand { title: qsTr("De la peau au cerveau\u00a0: le trajet du message nerveux") }
 
     // skin, cut open
     Shape {
@@ -100,7 +100,7 @@ Item {
     }
     Text {
         x: 208; y: 170
-        text: "chaleur"
+        text: qsTr("chaleur")
         color: "#b5401c"
         font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
@@ -324,63 +324,63 @@ Item {
     }
     Text {
         x: 20; y: 240; width: 164
-        text: "terminaisons nerveuses libres (nocicepteur)"
+        text: qsTr("terminaisons nerveuses libres (nocicepteur)")
         color: "#a83226"
         font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
     Text {
         x: 20; y: 318; width: 164
-        text: "thermorécepteur du chaud"
+        text: qsTr("thermorécepteur du chaud")
         color: "#b9621a"
         font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
     Text {
         x: 20; y: 398; width: 164
-        text: "peau"
+        text: qsTr("peau")
         font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
     Text {
         x: 380; y: 78; width: 240
         horizontalAlignment: Text.AlignHCenter
-        text: "microélectrode d'enregistrement (microneurographie)"
+        text: qsTr("microélectrode d'enregistrement (microneurographie)")
         font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
     Text {
         x: 420; y: 462; width: 150
-        text: "fibres Aδ et C"
+        text: qsTr("fibres Aδ et C")
         font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
     Text {
         x: 530; y: 372
-        text: "ganglion spinal"
+        text: qsTr("ganglion spinal")
         font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
     Text {
         x: 436; y: 528; width: 208
         horizontalAlignment: Text.AlignRight
-        text: "corne dorsale de la moelle épinière"
+        text: qsTr("corne dorsale de la moelle épinière")
         font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
     Text {
         x: 752; y: 616; width: 180
         horizontalAlignment: Text.AlignHCenter
-        text: "moelle épinière"
+        text: qsTr("moelle épinière")
         font.pixelSize: 16; color: "#4a5866"; wrapMode: Text.WordWrap
     }
     Text {
         x: 842; y: 360; width: 150
-        text: "faisceau spinothalamique"
+        text: qsTr("faisceau spinothalamique")
         color: "#7a2540"
         font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
     Text {
         x: 512; y: 228
-        text: "thalamus"
+        text: qsTr("thalamus")
         font.pixelSize: 16; font.bold: true; color: root.ink; wrapMode: Text.WordWrap
     }
     Text {
         x: 640; y: 70
-        text: "cortex somesthésique"
+        text: qsTr("cortex somesthésique")
         color: "#2f5f94"
         font.pixelSize: 16; font.bold: true; wrapMode: Text.WordWrap
     }
@@ -391,9 +391,9 @@ Item {
         spacing: 6
         Repeater {
             model: [
-                { tone: root.noci, width: 2.5, dashes: [], text: "fibres des nocicepteurs (Aδ\u00a0: entourées de myéline, C\u00a0: sans myéline)" },
-                { tone: root.warm, width: 2.5, dashes: root.warmDashes, text: "fibre du thermorécepteur du chaud (C)" },
-                { tone: root.central, width: 3.5, dashes: root.centralDashes, text: "neurones qui relaient le message jusqu'au cortex" }
+                { tone: root.noci, width: 2.5, dashes: [], text: qsTr("fibres des nocicepteurs (Aδ\u00a0: entourées de myéline, C\u00a0: sans myéline)") },
+                { tone: root.warm, width: 2.5, dashes: root.warmDashes, text: qsTr("fibre du thermorécepteur du chaud (C)") },
+                { tone: root.central, width: 3.5, dashes: root.centralDashes, text: qsTr("neurones qui relaient le message jusqu'au cortex") }
             ]
             Row {
                 spacing: 10
@@ -416,13 +416,13 @@ Item {
     NociButton {
         objectName: "btnShowphoto"
         x: 40; y: 662
-        label: "Voir l'illustration"
+        label: qsTr("Voir l'illustration")
         onActivated: root.fsCommand("showphoto", "")
     }
     NociButton {
         objectName: "btnRetour"
         x: 960 - width; y: 662
-        label: "Retour"
+        label: qsTr("Retour")
         primary: true
         onActivated: root.fsCommand("quitter", "")
     }

@@ -203,7 +203,7 @@ windows=$(for w in $(xdotool search --onlyvisible --pid "$pid"); do xdotool getw
 kill "$pid"
 wait "$pid" 2>/dev/null
 echo "visible windows: ${windows:-none}"
-[ "$(grep -c . <<<"$windows")" = 1 ] && grep -q 'pour la nociception' <<<"$windows" || exit 12
+[ "$(grep -c . <<<"$windows")" = 1 ] && grep -Eq 'pour la nociception|model of nociception' <<<"$windows" || exit 12
 EOF
             if ! out=$(env -u QT_QPA_PLATFORM timeout 60 xvfb-run -a bash "$tmp/start.sh" "$path" \
                            "$exec_line" "$tmp/program.log" 2>&1); then

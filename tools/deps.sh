@@ -22,6 +22,7 @@ NOCI_RUNTIME_PACKAGES=(
 )
 NOCI_BUILD_PACKAGES=(
     build-essential cmake qt6-base-dev qt6-declarative-dev libgl-dev
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 NOCI_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev

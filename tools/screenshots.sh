@@ -4,6 +4,8 @@
 # (through tests/e2e/e2e_record_screenshot.sh) ten seconds of recording at 100 W, and
 # (through tests/e2e/e2e_lesson.sh) the measuring cursor and the curve window.
 #   tools/screenshots.sh [BUILD_DIR]   (default: build/, built here if needed)
+# With NOCI_SCREENSHOT_LANG=en, the program runs in English (--lang en) and the pictures are
+# named NAME-en-WxH.png; the recording at 100 W is then left out.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -18,21 +20,31 @@ if [ "${1:-}" != "--e2e-inner" ]; then
     fi
     cmake --build "$build" --target nociception -j"$(nproc)"
     mkdir -p docs/screenshots
-    NOCI_SCREENSHOTS_DIR="$ROOT/docs/screenshots" \
-        bash tests/e2e/e2e_record_screenshot.sh "$build/src/app/nociception" data
-    NOCI_SCREENSHOTS_DIR="$ROOT/docs/screenshots" \
-        bash tests/e2e/e2e_lesson.sh "$build/src/app/nociception" data
+    if [ "${NOCI_SCREENSHOT_LANG:-fr}" = fr ]; then
+        NOCI_SCREENSHOTS_DIR="$ROOT/docs/screenshots" \
+            bash tests/e2e/e2e_record_screenshot.sh "$build/src/app/nociception" data
+        NOCI_SCREENSHOTS_DIR="$ROOT/docs/screenshots" \
+            bash tests/e2e/e2e_lesson.sh "$build/src/app/nociception" data
+    fi
     set -- "$(readlink -f "$build/src/app/nociception")" "$ROOT/data"
 fi
 
 # shellcheck source=tests/e2e/lib.sh
 . "$ROOT/tests/e2e/lib.sh"
 OUT="$ROOT/docs/screenshots"
+SUFFIX=""
+HELP_MENU_KEY=alt+a
+if [ "${NOCI_SCREENSHOT_LANG:-fr}" = en ]; then
+    E2E_NOCI_ARGS="--lang en"
+    E2E_TITLE="A model of nociception"
+    SUFFIX="-en"
+    HELP_MENU_KEY=alt+h
+fi
 
 # save NAME: the current screenshot as docs/screenshots/NAME-WxH.png.
 save() {
-    cp "$SHOT" "$OUT/$1-${E2E_W}x$E2E_H.png"
-    log "saved docs/screenshots/$1-${E2E_W}x$E2E_H.png"
+    cp "$SHOT" "$OUT/$1$SUFFIX-${E2E_W}x$E2E_H.png"
+    log "saved docs/screenshots/$1$SUFFIX-${E2E_W}x$E2E_H.png"
 }
 
 # settled NAME: waits (3 s at most) for two screenshots in a row to be the same, so the
@@ -109,7 +121,7 @@ main_case() {
     wait_for 5 "the help closed" viewer_gone
 
     # Aide > En savoir plus > limites de ce modèle, with the keyboard.
-    key alt+a
+    key "$HELP_MENU_KEY"
     sleep 0.5
     key Down Right Return
     if wait_for_quietly 5 viewer_up; then
@@ -135,12 +147,15 @@ wait_for_quietly() {
 }
 
 # viewer_movie_shot NAME: NAME.qml shown by the help viewer (F1), in a copy of data/ whose
-# aide.qml is NAME.qml.
+# aide.qml loads NAME.qml (loaded under its own name, its texts are translated).
 viewer_movie_shot() {
     stop_noci
     new_dir "$1"
     cp -r "$DATA/." "$CASE_DIR/"
-    cp "$DATA/$1.qml" "$CASE_DIR/aide.qml"
+    cat >"$CASE_DIR/aide.qml" <<EOF
+import QtQuick
+Loader { source: "$1.qml" }
+EOF
     start_noci
     wait_drawn
     key F1

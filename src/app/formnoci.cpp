@@ -78,7 +78,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     subscribe(&m_logView);
 
     setObjectName(QStringLiteral("FormNoci"));
-    setWindowTitle(QStringLiteral("Modèle pour la nociception"));
+    setWindowTitle(QCoreApplication::translate("noci::TFormNoci", "Modèle pour la nociception"));
 
     menuBar()->setObjectName(QStringLiteral("MainMenu1"));
     m_menuBinding = std::make_unique<MenuBinding>(

@@ -1,3 +1,4 @@
+#include "app/language.h"
 #include "app/startup.h"
 #include "movies/movieplayer.h"
 
@@ -55,5 +56,6 @@ int main(int argc, char *argv[])
     }
     noci::MoviePlayer::useSoftwareRenderer();
     QApplication app(argc, argv);
+    noci::useLanguageOfCommandLineAndSystem();
     return noci::runProgram(app);
 }

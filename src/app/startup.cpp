@@ -28,7 +28,7 @@ std::optional<Program> createWindows(const StartupHooks &hooks)
         // Nothing of a half-made program may run inside the box's own loop.
         program.FormSchema.reset();
         program.FormNoci.reset();
-        errorReporter().show(QStringLiteral("Erreur d'application"), text);
+        errorReporter().show(QCoreApplication::translate("noci::Errors", "Erreur d'application"), text);
         return std::nullopt;
     }
     return program;

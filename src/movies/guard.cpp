@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstring>
+
 namespace noci {
 namespace {
 
@@ -18,6 +20,28 @@ public:
 MessageBoxReporter g_messageBoxes;
 ErrorReporter *g_reporter = &g_messageBoxes;
 int g_showing = 0;
+
+// The curve reader's messages (the model has no Qt): translated where they are shown.
+const char *const kModelMessages[] = {
+    QT_TRANSLATE_NOOP("noci::Errors", "Fichier introuvable"),
+    QT_TRANSLATE_NOOP("noci::Errors", "Nom de fichier incorrect"),
+    QT_TRANSLATE_NOOP("noci::Errors", "Trop de fichiers ouverts"),
+    QT_TRANSLATE_NOOP("noci::Errors", "Accès au fichier refusé"),
+    QT_TRANSLATE_NOOP("noci::Errors", "Saisie numérique incorrecte"),
+};
+
+QString modelMessage(const char *what)
+{
+    for (const char *message : kModelMessages) {
+        if (std::strcmp(what, message) == 0)
+            return QCoreApplication::translate("noci::Errors", message);
+    }
+    const QString text = QString::fromUtf8(what);
+    static const QString ioError = QStringLiteral("Erreur E/S ");
+    if (text.startsWith(ioError))
+        return QCoreApplication::translate("noci::Errors", "Erreur E/S %1").arg(text.mid(ioError.size()));
+    return text;
+}
 
 } // namespace
 
@@ -43,9 +67,9 @@ QString errorText(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
+        return modelMessage(e.what());
     } catch (...) {
-        return QStringLiteral("Erreur inconnue");
+        return QCoreApplication::translate("noci::Errors", "Erreur inconnue");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "movies/mainmenu.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace noci {
@@ -9,7 +11,7 @@ const std::array<MenuItem, 1> &viewerItems()
 {
     static const std::array<MenuItem, 1> items { {
         { .name = "Quitter1",
-            .caption = QStringLiteral("&Quitter"),
+            .caption = QStringLiteral(QT_TRANSLATE_NOOP("noci::Menu", "&Quitter")),
             .shortcut = QKeyCombination(Qt::Key_Escape) },
     } };
     return items;
@@ -30,11 +32,11 @@ QString shortcutKeyName(QKeyCombination key)
         return {};
     switch (key.key()) {
     case Qt::Key_Return:
-        return QStringLiteral("Entrée");
+        return QCoreApplication::translate("noci::Menu", "Entrée");
     case Qt::Key_Escape:
-        return QStringLiteral("Echap");
+        return QCoreApplication::translate("noci::Menu", "Echap");
     case Qt::Key_Space:
-        return QStringLiteral("Espace");
+        return QCoreApplication::translate("noci::Menu", "Espace");
     case Qt::Key_F1:
         return QStringLiteral("F1");
     case Qt::Key_F5:

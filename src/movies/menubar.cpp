@@ -1,6 +1,7 @@
 #include "movies/menubar.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <map>
@@ -25,7 +26,7 @@ MenuBinding::MenuBinding(QMenuBar *bar, MenuState &state, Trigger trigger)
             }
         }
         const bool hasChildren = i + 1 < table.size() && table[i + 1].depth > item.depth;
-        QString text = item.caption;
+        QString text = QCoreApplication::translate("noci::Menu", item.caption.toUtf8().constData());
         const QString keyName = shortcutKeyName(item.shortcut);
         if (item.depth > 0 && !keyName.isEmpty())
             text += u'\t' + keyName;

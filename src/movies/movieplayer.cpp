@@ -52,8 +52,11 @@ void beat()
 QString noVariable(const QString &name, bool loaded)
 {
     if (!loaded)
-        return QStringLiteral("Aucune animation n'est chargée : la variable « %1 » n'existe pas").arg(name);
-    return QStringLiteral("L'animation n'a pas de variable « %1 »").arg(name);
+        return QCoreApplication::translate(
+            "noci::MoviePlayer", "Aucune animation n'est chargée : la variable « %1 » n'existe pas")
+            .arg(name);
+    return QCoreApplication::translate("noci::MoviePlayer", "L'animation n'a pas de variable « %1 »")
+        .arg(name);
 }
 
 // The root's members named like the command signal, as "fsCommand(QVariant)".
@@ -157,7 +160,8 @@ void MoviePlayer::setMovie(const QString &path)
     const QString fileName = QFileInfo(path).fileName();
     if (!QFileInfo(path).isFile()) {
         std::fprintf(stderr, "nociception: movie not found: %s\n", qPrintable(path));
-        setNotice(QStringLiteral("Animation introuvable :\n%1").arg(fileName));
+        setNotice(
+            QCoreApplication::translate("noci::MoviePlayer", "Animation introuvable :\n%1").arg(fileName));
         return;
     }
 
@@ -175,7 +179,8 @@ void MoviePlayer::setMovie(const QString &path)
             std::fprintf(stderr, "nociception: the root of %s is not an Item\n", qPrintable(path));
             delete object;
         }
-        setNotice(QStringLiteral("Impossible de lire l'animation :\n%1").arg(fileName));
+        setNotice(QCoreApplication::translate("noci::MoviePlayer", "Impossible de lire l'animation :\n%1")
+                      .arg(fileName));
         return;
     }
 
@@ -244,8 +249,9 @@ void MoviePlayer::SetVariable(const QString &name, const QString &value)
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
     if (!property.write(value))
-        throw PlayerError(
-            QStringLiteral("La variable « %1 » de l'animation refuse la valeur « %2 »").arg(name, value));
+        throw PlayerError(QCoreApplication::translate(
+            "noci::MoviePlayer", "La variable « %1 » de l'animation refuse la valeur « %2 »")
+                              .arg(name, value));
 }
 
 void MoviePlayer::takeFocus()

@@ -2,12 +2,17 @@
 
 #include "model/rows.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace noci {
 namespace {
 
-const QString kTimeScaleLabel = QStringLiteral("Echelle temporelle : 1 graduation = 1 seconde");
+QString timeScaleLabel()
+{
+    return QCoreApplication::translate("noci::Screens", "Echelle temporelle : 1 graduation = 1 seconde");
+}
 
 // A length of the normal style, for labels of the given size.
 int scaledLength(int length, int labelPixels)
@@ -72,15 +77,17 @@ void clearScreens(Screens &screens, const ClearStyle &style, int sweepStep)
     // Large labels would overlap the zero's at the left: the time scale goes to the right.
     const auto timeScale = [&](Screen &s) {
         const int y = s.height() - scaledLength(24, labelPixels);
-        s.textOut(
-            style.large ? s.width() - s.textWidth(kTimeScaleLabel) - 2 * labelOffset : 2, y, kTimeScaleLabel);
+        const QString label = timeScaleLabel();
+        s.textOut(style.large ? s.width() - s.textWidth(label) - 2 * labelOffset : 2, y, label);
     };
     for (Screen *s : { &screens.ImageOscilloE, &screens.ImageOscilloT }) {
         s->setFontColor(s->penColor());
         s->textOut(2, zeroRow(s->height()) - labelOffset, QStringLiteral("0"));
         s->textOut(2, labelOffset,
-            s == &screens.ImageOscilloE ? QStringLiteral("Température (de 0 à 100°C, une graduation = 20 °C)")
-                                        : QStringLiteral("Puissance (une graduation = 20 W)"));
+            s == &screens.ImageOscilloE
+                ? QCoreApplication::translate(
+                    "noci::Screens", "Température (de 0 à 100°C, une graduation = 20 °C)")
+                : QCoreApplication::translate("noci::Screens", "Puissance (une graduation = 20 W)"));
         timeScale(*s);
     }
 
@@ -89,8 +96,9 @@ void clearScreens(Screens &screens, const ClearStyle &style, int sweepStep)
     timeScale(n);
     n.textOut(2, labelOffset,
         style.fibre == Fibre::Somatosensory
-            ? QStringLiteral("Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)")
-            : QStringLiteral("Electroneurogramme (fibre nociceptive)"));
+            ? QCoreApplication::translate(
+                "noci::Screens", "Electroneurogramme (fibre somesthésique issue d'un thermorécepteur)")
+            : QCoreApplication::translate("noci::Screens", "Electroneurogramme (fibre nociceptive)"));
 }
 
 } // namespace noci

@@ -15,6 +15,10 @@ set -eEuo pipefail
 trap 'echo "e2e: failed at ${BASH_SOURCE[0]}:$LINENO: $BASH_COMMAND" >&2' ERR
 
 E2E_TITLE="Modèle pour la nociception"
+# The program's arguments (French whatever the machine's locale, unless a test says otherwise),
+# and the locale it is started in when E2E_LANG is set.
+E2E_NOCI_ARGS=${E2E_NOCI_ARGS---lang fr}
+E2E_LANG=${E2E_LANG:-}
 E2E_SCRIPT=$(readlink -f "$0")
 E2E_NAME=$(basename "$E2E_SCRIPT" .sh)
 
@@ -163,21 +167,30 @@ stepping_panel() {
 # ---------------------------------------------------------------------------- program
 
 # start_noci: starts the program in CASE_DIR (stdout and stderr go to files there) and
-# waits until its main window is mapped; sets NOCI_PID and NOCI_WIN.
+# waits until its main window (titled E2E_TITLE, or any window of the program when that is
+# empty) is mapped; sets NOCI_PID and NOCI_WIN.
 start_noci() {
     # On the X server as a user would see it, whatever the caller's Qt settings.
     mkdir -p "$E2E_WORK/xdg" "$E2E_WORK/config"
     chmod 700 "$E2E_WORK/xdg"
+    local locale=()
+    [ -n "$E2E_LANG" ] && locale=(-u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$E2E_LANG")
+    local args
+    read -r -a args <<<"$E2E_NOCI_ARGS"
     (cd "$CASE_DIR" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
-        -u QT_QUICK_BACKEND -u QT_STYLE_OVERRIDE QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/xdg" \
-        XDG_CONFIG_HOME="$E2E_WORK/config" \
-        "$NOCI") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
+        -u QT_QUICK_BACKEND -u QT_STYLE_OVERRIDE "${locale[@]}" QT_QPA_PLATFORM=xcb \
+        XDG_RUNTIME_DIR="$E2E_WORK/xdg" XDG_CONFIG_HOME="$E2E_WORK/config" \
+        "$NOCI" "${args[@]}") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
     NOCI_PID=$!
     NOCI_WIN=""
     local deadline=$((SECONDS + 30))
     while [ $SECONDS -lt $deadline ]; do
         alive || fail "the program ended at start-up (exit code $(noci_rc))"
-        NOCI_WIN=$(xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | head -n 1) || true
+        if [ -n "$E2E_TITLE" ]; then
+            NOCI_WIN=$(xdotool search --onlyvisible --name "$E2E_TITLE" 2>/dev/null | head -n 1) || true
+        else # by its process, whatever its title
+            NOCI_WIN=$(xdotool search --onlyvisible --pid "$NOCI_PID" 2>/dev/null | head -n 1) || true
+        fi
         [ -n "$NOCI_WIN" ] && break
         sleep 0.1
     done

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +323,11 @@ TextCheck checkTexts(const Movie &movie)
         QRectF box;
     };
     std::vector<Shown> texts;
+    // The buttons: a text that is not a button's own must stay off it.
+    std::vector<std::pair<QQuickItem *, QRectF>> buttons;
+    for (QQuickItem *item : movie.items())
+        if (item->objectName().startsWith(u"btn") && shown(item))
+            buttons.emplace_back(item, item->mapRectToItem(movie.root, QRectF(0, 0, item->width(), item->height())));
     for (QQuickItem *item : movie.items()) {
         if (!item->inherits("QQuickText") || !shown(item))
             continue;
@@ -359,6 +365,13 @@ TextCheck checkTexts(const Movie &movie)
         for (const Shown &other : texts)
             if (other.box.adjusted(1, 1, -1, -1).intersects(box.adjusted(1, 1, -1, -1)))
                 check.faults << QStringLiteral("'") + text + QStringLiteral("' runs into '") + other.text + QStringLiteral("'");
+        for (const auto &[button, area] : buttons) {
+            bool own = false;
+            for (QQuickItem *p = item; p && !own; p = p->parentItem())
+                own = p == button;
+            if (!own && area.intersects(box.adjusted(1, 1, -1, -1)))
+                check.faults << QStringLiteral("'") + text + QStringLiteral("' runs into the button ") + button->objectName();
+        }
         texts.push_back({text, box});
     }
     check.count = int(texts.size());
@@ -367,21 +380,76 @@ TextCheck checkTexts(const Movie &movie)
 
 // The smallest text as the student sees it, and whether any text is cut, leaves the stage or
 // runs into another.
-TEST_P(EveryMovie, TextIsLegibleAndWhole)
+void expectLegibleAndWhole(const Movie &movie, const MovieCase &areas)
 {
-    Movie movie(GetParam().file);
-    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
     const TextCheck check = checkTexts(movie);
     EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join(u'\n').toStdString();
     ASSERT_GT(check.count, 0);
 
     const QSizeF stage(movie.root->width(), movie.root->height());
-    for (const QSizeF &area : {GetParam().small, GetParam().large}) {
+    for (const QSizeF &area : {areas.small, areas.large}) {
         const double fit = std::min(area.width() / stage.width(), area.height() / stage.height());
         EXPECT_GE(check.smallest * fit, 11.0)
             << "'" << check.smallestText.toStdString() << "' in " << area.width() << " × " << area.height();
     }
 }
+
+TEST_P(EveryMovie, TextIsLegibleAndWhole)
+{
+    Movie movie(GetParam().file);
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    expectLegibleAndWhole(movie, GetParam());
+}
+
+#ifdef NOCI_QM_FILE
+// The program's English translation, installed for the life of the object.
+class English
+{
+public:
+    English()
+    {
+        loaded = translator.load(QStringLiteral(NOCI_QM_FILE));
+        if (loaded)
+            QCoreApplication::installTranslator(&translator);
+    }
+    ~English() { QCoreApplication::removeTranslator(&translator); }
+    QTranslator translator;
+    bool loaded = false;
+};
+
+// Texts that read the same in both languages: numbers, units, key names, a few words.
+bool sameInEnglish(const QString &text)
+{
+    static const QRegularExpression symbols(QStringLiteral("^[\\d\\s\\x{00a0}°CW+−–↑↓.,:/-]*$"));
+    static const QSet<QString> words{QStringLiteral("F1"), QStringLiteral("F5"), QStringLiteral("Tab"),
+                                     QStringLiteral("Pg↑ Pg↓"), QStringLiteral("Thermode"),
+                                     QStringLiteral("thermode"), QStringLiteral("thalamus"),
+                                     QStringLiteral("oscilloscope")};
+    return symbols.match(text).hasMatch() || words.contains(text);
+}
+
+// In English: each text the movie shows in French is shown translated, and no text is cut,
+// leaves the stage, runs into another or gets smaller than in French's rule.
+TEST_P(EveryMovie, InEnglishTextIsTranslatedLegibleAndWhole)
+{
+    Movie french(GetParam().file);
+    ASSERT_NE(french.root, nullptr) << french.errors.toStdString();
+    const QStringList frenchTexts = french.shownTexts();
+
+    English english;
+    ASSERT_TRUE(english.loaded) << NOCI_QM_FILE;
+    Movie movie(GetParam().file);
+    ASSERT_NE(movie.root, nullptr) << movie.errors.toStdString();
+    const QStringList texts = movie.shownTexts();
+    ASSERT_EQ(texts.size(), frenchTexts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (texts[i] == frenchTexts[i]) {
+            EXPECT_TRUE(sameInEnglish(texts[i])) << "still in French: " << texts[i].toStdString();
+        }
+    }
+    expectLegibleAndWhole(movie, GetParam());
+}
+#endif
 
 // French typography: a no-break space (U+00A0 or U+202F) before : ; ! ? and », after «, and
 // between a number and its unit.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLocale>
+#include <QStringList>
+
+#include <optional>
+
+namespace noci {
+
+// French is the language the texts are written in; English comes from a translation.
+enum class Language { French, English };
+
+// The language asked for with "--lang fr|en" (or "--lang=fr|en"), if any.
+[[nodiscard]] std::optional<Language> languageArgument(const QStringList &arguments);
+
+// The command line's choice, else English for an English system locale and French for any other.
+[[nodiscard]] Language chooseLanguage(const QStringList &arguments, const QLocale &system);
+
+// Installs the translation of the language (none for French) and retranslates the movies
+// already loaded. Returns false when the translation could not be loaded.
+bool setLanguage(Language language);
+
+[[nodiscard]] Language currentLanguage();
+
+// The language of the command line and the system locale, set for the whole program.
+void useLanguageOfCommandLineAndSystem();
+
+} // namespace noci

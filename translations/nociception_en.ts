@@ -1,0 +1,685 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="fr">
+<context>
+    <name>aide</name>
+    <message>
+        <source>Aide&#xa0;: mode d&apos;emploi du modèle</source>
+        <translation>Help: how to use the model</translation>
+    </message>
+    <message>
+        <source>Ce que montre le modèle</source>
+        <translation>What the model shows</translation>
+    </message>
+    <message>
+        <source>Une thermode chauffe la peau de la paume, près de la base du majeur. Une microélectrode, placée dans le nerf médian au poignet, enregistre les messages d&apos;une seule fibre nerveuse de cette peau&#xa0;: une fibre nociceptive, qui signale une chaleur dangereuse, ou une fibre somesthésique, qui signale une chaleur non douloureuse. Ces messages sont des potentiels d&apos;action&#xa0;: ils partent de la peau chauffée et remontent le nerf vers la moelle épinière. Plus la fibre est stimulée, plus ils sont nombreux et rapprochés.</source>
+        <translation>A thermode heats the skin of the palm, near the base of the middle finger. A microelectrode, placed in the median nerve at the wrist, records the messages of a single nerve fibre from this skin: a nociceptive fibre, which signals dangerous heat, or a somatosensory fibre, which signals warmth that does not hurt. These messages are action potentials: they leave the heated skin and travel up the nerve towards the spinal cord. The more the fibre is stimulated, the more numerous and the closer together they are.</translation>
+    </message>
+    <message>
+        <source>Pas à pas</source>
+        <translation>Step by step</translation>
+    </message>
+    <message>
+        <source>Choisissez la fibre&#xa0;: «&#xa0;fibre&#xa0;nociceptive&#xa0;» ou «&#xa0;fibre&#xa0;somesthésique&#xa0;».</source>
+        <translation>Choose the fibre: “nociceptive&#xa0;fibre” or “somatosensory&#xa0;fibre”.</translation>
+    </message>
+    <message>
+        <source>Démarrez l&apos;enregistrement&#xa0;: «&#xa0;Démarrer&#xa0;».</source>
+        <translation>Start the recording: “Start”.</translation>
+    </message>
+    <message>
+        <source>Chauffez la peau&#xa0;: réglez la puissance avec le curseur ou les boutons − et +.</source>
+        <translation>Heat the skin: set the power with the slider or the − and + buttons.</translation>
+    </message>
+    <message>
+        <source>Lisez les trois écrans&#xa0;: température de la peau, puissance de chauffage, potentiels d&apos;action.</source>
+        <translation>Read the three screens: skin temperature, heating power, action potentials.</translation>
+    </message>
+    <message>
+        <source>Faites une pause pour observer&#xa0;: «&#xa0;Pause / Reprendre&#xa0;».</source>
+        <translation>Pause to observe: “Pause / Resume”.</translation>
+    </message>
+    <message>
+        <source>Changez l&apos;échelle temporelle&#xa0;: Étroite, Normale, Large ou Très large.</source>
+        <translation>Change the time scale: Narrow, Normal, Wide or Very wide.</translation>
+    </message>
+    <message>
+        <source>Arrêtez l&apos;enregistrement&#xa0;: «&#xa0;Arrêter&#xa0;».</source>
+        <translation>Stop the recording: “Stop”.</translation>
+    </message>
+    <message>
+        <source>La fibre nociceptive enregistrée</source>
+        <translation>The nociceptive fibre recorded here</translation>
+    </message>
+    <message>
+        <source>C&apos;est une fibre C&#xa0;: fine, sans myéline, lente (environ 1&#xa0;m/s), elle porte la seconde douleur, sourde et brûlante. Les fibres Aδ, entourées de myéline, plus rapides (5 à 30&#xa0;m/s), portent la première douleur, brève et précise.</source>
+        <translation>It is a C fibre: thin, without myelin and slow (about 1&#xa0;m/s), it carries the second pain, dull and burning. The Aδ fibres, wrapped in myelin and faster (5 to 30&#xa0;m/s), carry the first pain, brief and sharp.</translation>
+    </message>
+    <message>
+        <source>Les touches du clavier</source>
+        <translation>The keyboard keys</translation>
+    </message>
+    <message>
+        <source>Entrée</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>démarrer</source>
+        <translation>start</translation>
+    </message>
+    <message>
+        <source>Espace</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>pause / reprendre</source>
+        <translation>pause / resume</translation>
+    </message>
+    <message>
+        <source>Échap</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>arrêter</source>
+        <translation>stop</translation>
+    </message>
+    <message>
+        <source>aide</source>
+        <translation>help</translation>
+    </message>
+    <message>
+        <source>rafraîchir les écrans</source>
+        <translation>refresh the screens</translation>
+    </message>
+    <message>
+        <source>bouton suivant</source>
+        <translation>next button</translation>
+    </message>
+    <message>
+        <source>Maj+Tab</source>
+        <translation>Shift+Tab</translation>
+    </message>
+    <message>
+        <source>bouton précédent</source>
+        <translation>previous button</translation>
+    </message>
+    <message>
+        <source>appuyer sur le bouton entouré</source>
+        <translation>press the ringed button</translation>
+    </message>
+    <message>
+        <source>puissance ±1&#xa0;W</source>
+        <translation>power ±1&#xa0;W</translation>
+    </message>
+    <message>
+        <source>Pg↑ Pg↓</source>
+        <translation>Pg↑ Pg↓</translation>
+    </message>
+    <message>
+        <source>puissance ±10&#xa0;W</source>
+        <translation>power ±10&#xa0;W</translation>
+    </message>
+    <message>
+        <source>La couleur des écrans</source>
+        <translation>The colour of the screens</translation>
+    </message>
+    <message>
+        <source>Dans le menu «&#xa0;Ecran&#xa0;», choisissez «&#xa0;Couleur de l&apos;écran&#xa0;»&#xa0;: blanc ou noir.</source>
+        <translation>In the “Screen” menu, choose “Screen colour”: white or black.</translation>
+    </message>
+    <message>
+        <source>Retour</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>avantbras</name>
+    <message>
+        <source>Microélectrode</source>
+        <translation>Microelectrode</translation>
+    </message>
+    <message>
+        <source>vers l&apos;amplificateur</source>
+        <translation>to the amplifier</translation>
+    </message>
+    <message>
+        <source>Thermode</source>
+        <translation>Thermode</translation>
+    </message>
+    <message>
+        <source>Nerf</source>
+        <translation>Nerve</translation>
+    </message>
+    <message>
+        <source>Puissance&#xa0;: %1&#xa0;W</source>
+        <translation>Power: %1&#xa0;W</translation>
+    </message>
+    <message>
+        <source>Température cutanée&#xa0;: %1&#xa0;°C</source>
+        <translation>Skin temperature: %1&#xa0;°C</translation>
+    </message>
+    <message>
+        <source>Augmenter la puissance d&apos;un watt</source>
+        <translation>Raise the power by one watt</translation>
+    </message>
+    <message>
+        <source>Diminuer la puissance d&apos;un watt</source>
+        <translation>Lower the power by one watt</translation>
+    </message>
+    <message>
+        <source>Puissance de chauffage</source>
+        <translation>Heating power</translation>
+    </message>
+</context>
+<context>
+    <name>limites</name>
+    <message>
+        <source>Limites du modèle</source>
+        <translation>Limits of the model</translation>
+    </message>
+    <message>
+        <source>Ce que le modèle simplifie</source>
+        <translation>What the model simplifies</translation>
+    </message>
+    <message>
+        <source>Une courbe fixe</source>
+        <translation>A fixed curve</translation>
+    </message>
+    <message>
+        <source>Ici, chaque température donne toujours la même fréquence, lue dans un tableau. Une vraie fibre répond aussi à la vitesse du réchauffement&#xa0;: une chaleur brutale déclenche une bouffée de potentiels d&apos;action.</source>
+        <translation>Here, each temperature always gives the same firing rate, read from a table. A real fibre also responds to how fast the skin warms: sudden heat sets off a burst of action potentials.</translation>
+    </message>
+    <message>
+        <source>Ni adaptation, ni fatigue, ni sensibilisation</source>
+        <translation>No adaptation, fatigue or sensitization</translation>
+    </message>
+    <message>
+        <source>Une vraie fibre s&apos;adapte et se fatigue. Après une brûlure de la peau glabre, les nocicepteurs Aδ deviennent plus sensibles, les fibres C moins (Meyer et Campbell, 1981). Une chaleur anodine devenue douloureuse est une allodynie&#x202f;; une douleur plus forte pour ce qui faisait déjà mal, une hyperalgésie.</source>
+        <translation>A real fibre adapts and tires. After a burn of the glabrous skin, the Aδ nociceptors become more sensitive and the C fibres less so (Meyer and Campbell, 1981). Harmless warmth that has become painful is allodynia; more pain from what already hurt is hyperalgesia.</translation>
+    </message>
+    <message>
+        <source>La température de surface</source>
+        <translation>The surface temperature</translation>
+    </message>
+    <message>
+        <source>Le modèle utilise la température de la surface de la peau. Les terminaisons nerveuses sont plus profondes&#xa0;: elles chauffent plus tard et un peu moins.</source>
+        <translation>The model uses the temperature of the skin&apos;s surface. The nerve endings lie deeper: they warm later and a little less.</translation>
+    </message>
+    <message>
+        <source>Une peau au repos trop froide</source>
+        <translation>Resting skin that is too cold</translation>
+    </message>
+    <message>
+        <source>Sans chauffage, la peau du modèle reste à 20&#xa0;°C, la température de la pièce. Une peau vivante est au repos vers 33&#xa0;°C, et la fibre du chaud y émet déjà quelques potentiels d&apos;action par seconde. Ici, elle se tait tant que la peau n&apos;a pas dépassé 30&#xa0;°C.</source>
+        <translation>Without heating, the model&apos;s skin stays at 20&#xa0;°C, the temperature of the room. Living skin rests near 33&#xa0;°C, where the warm fibre already fires a few action potentials per second. Here it stays silent until the skin has passed 30&#xa0;°C.</translation>
+    </message>
+    <message>
+        <source>Une seule fibre</source>
+        <translation>A single fibre</translation>
+    </message>
+    <message>
+        <source>La microélectrode enregistre une seule fibre. Pour que l&apos;on ait mal, il faut l&apos;activité de nombreuses fibres à la fois.</source>
+        <translation>The microelectrode records a single fibre. Pain takes the activity of many fibres at once.</translation>
+    </message>
+    <message>
+        <source>Deux sortes de fibres seulement</source>
+        <translation>Only two kinds of fibre</translation>
+    </message>
+    <message>
+        <source>Il existe aussi des nocicepteurs Aδ et C de plusieurs types, des nocicepteurs «&#xa0;silencieux&#xa0;», réveillés par une inflammation, et des fibres du froid.</source>
+        <translation>There are also Aδ and C nociceptors of several types, “silent” nociceptors woken by inflammation, and cold fibres.</translation>
+    </message>
+    <message>
+        <source>La nociception n&apos;est pas la douleur</source>
+        <translation>Nociception is not pain</translation>
+    </message>
+    <message>
+        <source>La fibre transmet un message de danger. C&apos;est le cerveau qui construit la douleur&#xa0;: il filtre ce message et lui donne plus ou moins d&apos;importance.</source>
+        <translation>The fibre carries a message of danger. It is the brain that builds pain: it filters this message and gives it more or less weight.</translation>
+    </message>
+    <message>
+        <source>Pas de brûlure</source>
+        <translation>No burns</translation>
+    </message>
+    <message>
+        <source>La brûlure dépend de la température et du temps&#xa0;: des heures à 44&#xa0;°C, quelques minutes à 52&#xa0;°C, quelques secondes au-delà de 55&#xa0;°C. Le modèle l&apos;ignore et continue comme si la peau restait intacte.</source>
+        <translation>Whether skin burns depends on temperature and time: hours at 44&#xa0;°C, a few minutes at 52&#xa0;°C, a few seconds above 55&#xa0;°C. The model ignores this and carries on as if the skin stayed intact.</translation>
+    </message>
+    <message>
+        <source>Des potentiels trop réguliers</source>
+        <translation>Action potentials too regular</translation>
+    </message>
+    <message>
+        <source>Le modèle produit des potentiels d&apos;action régulièrement espacés. Ceux d&apos;une vraie fibre sont irréguliers.</source>
+        <translation>The model produces evenly spaced action potentials. Those of a real fibre are irregular.</translation>
+    </message>
+    <message>
+        <source>Des données du singe et de l&apos;être humain</source>
+        <translation>Data from monkeys and humans</translation>
+    </message>
+    <message>
+        <source>La courbe de la fibre nociceptive vient d&apos;enregistrements chez le singe et chez l&apos;être humain, celle de la fibre du chaud d&apos;enregistrements chez le singe.</source>
+        <translation>The nociceptive fibre&apos;s curve comes from recordings in monkeys and in humans, the warm fibre&apos;s from recordings in monkeys.</translation>
+    </message>
+    <message>
+        <source>Voir le schéma</source>
+        <translation>See the diagram</translation>
+    </message>
+    <message>
+        <source>Voir l&apos;illustration</source>
+        <translation>See the illustration</translation>
+    </message>
+    <message>
+        <source>Retour</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>menu_panel2</name>
+    <message>
+        <source>Microélectrodes</source>
+        <translation>Microelectrodes</translation>
+    </message>
+    <message>
+        <source>fibre nociceptive</source>
+        <translation>nociceptive fibre</translation>
+    </message>
+    <message>
+        <source>fibre somesthésique</source>
+        <translation>somatosensory fibre</translation>
+    </message>
+    <message>
+        <source>Enregistrement</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>En cours</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>En pause</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>Arrêté</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Enregistrement&#xa0;: %1</source>
+        <translation>Recording: %1</translation>
+    </message>
+    <message>
+        <source>Démarrer</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pause / Reprendre</source>
+        <translation>Pause / Resume</translation>
+    </message>
+    <message>
+        <source>Arrêter</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Échelle temporelle</source>
+        <translation>Time scale</translation>
+    </message>
+    <message>
+        <source>Étroite</source>
+        <translation>Narrow</translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Wide</translation>
+    </message>
+    <message>
+        <source>Très large</source>
+        <translation>Very wide</translation>
+    </message>
+    <message>
+        <source>Aide</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Limites du modèle</source>
+        <translation>Limits of the model</translation>
+    </message>
+    <message>
+        <source>Quitter</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
+    <name>noci::Errors</name>
+    <message>
+        <source>Erreur d&apos;application</source>
+        <translation>Application error</translation>
+    </message>
+    <message>
+        <source>Fichier introuvable</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>Nom de fichier incorrect</source>
+        <translation>Invalid file name</translation>
+    </message>
+    <message>
+        <source>Trop de fichiers ouverts</source>
+        <translation>Too many open files</translation>
+    </message>
+    <message>
+        <source>Accès au fichier refusé</source>
+        <translation>File access denied</translation>
+    </message>
+    <message>
+        <source>Saisie numérique incorrecte</source>
+        <translation>Invalid numeric input</translation>
+    </message>
+    <message>
+        <source>Erreur E/S %1</source>
+        <translation>I/O error %1</translation>
+    </message>
+    <message>
+        <source>Erreur inconnue</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>noci::Menu</name>
+    <message>
+        <source>&amp;Fichier</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Charger</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>&amp;Quitter</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>Dispositif</source>
+        <translation>Setup</translation>
+    </message>
+    <message>
+        <source>Microélectrodes</source>
+        <translation>Microelectrodes</translation>
+    </message>
+    <message>
+        <source>placées sur une fibre somesthésique</source>
+        <translation>on a somatosensory fibre</translation>
+    </message>
+    <message>
+        <source>placées sur une fibre nociceptive</source>
+        <translation>on a nociceptive fibre</translation>
+    </message>
+    <message>
+        <source>Ecran</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>EffacerEcran</source>
+        <translation>Clear screen</translation>
+    </message>
+    <message>
+        <source>Couleur de l&apos;écran</source>
+        <translation>Screen colour</translation>
+    </message>
+    <message>
+        <source>blanc</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>noir</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>Echelle temporelle</source>
+        <translation>Time scale</translation>
+    </message>
+    <message>
+        <source>Très large</source>
+        <translation>Very wide</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Wide</translation>
+    </message>
+    <message>
+        <source>Normale</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Etroite</source>
+        <translation>Narrow</translation>
+    </message>
+    <message>
+        <source>Tampon</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Demarrer l&apos;enregistrement</source>
+        <translation>Start recording</translation>
+    </message>
+    <message>
+        <source>Arrêter l&apos;enregistrement</source>
+        <translation>Stop recording</translation>
+    </message>
+    <message>
+        <source>Pause / Reprendre</source>
+        <translation>Pause / Resume</translation>
+    </message>
+    <message>
+        <source>&amp;Aide</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Obtenir de l&apos;aide</source>
+        <translation>Get help</translation>
+    </message>
+    <message>
+        <source>En savoir plus</source>
+        <translation>Learn more</translation>
+    </message>
+    <message>
+        <source>limites de ce modèle</source>
+        <translation>limits of this model</translation>
+    </message>
+    <message>
+        <source>Entrée</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Echap</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Espace</source>
+        <translation>Space</translation>
+    </message>
+</context>
+<context>
+    <name>noci::MoviePlayer</name>
+    <message>
+        <source>Aucune animation n&apos;est chargée : la variable « %1 » n&apos;existe pas</source>
+        <translation>No movie is loaded: the variable “%1” does not exist</translation>
+    </message>
+    <message>
+        <source>L&apos;animation n&apos;a pas de variable « %1 »</source>
+        <translation>The movie has no variable “%1”</translation>
+    </message>
+    <message>
+        <source>Animation introuvable :
+%1</source>
+        <translation>Movie not found:
+%1</translation>
+    </message>
+    <message>
+        <source>Impossible de lire l&apos;animation :
+%1</source>
+        <translation>Cannot read the movie:
+%1</translation>
+    </message>
+    <message>
+        <source>La variable « %1 » de l&apos;animation refuse la valeur « %2 »</source>
+        <translation>The movie’s variable “%1” refuses the value “%2”</translation>
+    </message>
+</context>
+<context>
+    <name>noci::Screens</name>
+    <message>
+        <source>Echelle temporelle : 1 graduation = 1 seconde</source>
+        <translation>Time scale: 1 division = 1 second</translation>
+    </message>
+    <message>
+        <source>Température (de 0 à 100°C, une graduation = 20 °C)</source>
+        <translation>Temperature (0 to 100°C, one division = 20 °C)</translation>
+    </message>
+    <message>
+        <source>Puissance (une graduation = 20 W)</source>
+        <translation>Power (one division = 20 W)</translation>
+    </message>
+    <message>
+        <source>Electroneurogramme (fibre somesthésique issue d&apos;un thermorécepteur)</source>
+        <translation>Electroneurogram (somatosensory fibre from a thermoreceptor)</translation>
+    </message>
+    <message>
+        <source>Electroneurogramme (fibre nociceptive)</source>
+        <translation>Electroneurogram (nociceptive fibre)</translation>
+    </message>
+</context>
+<context>
+    <name>noci::TFormNoci</name>
+    <message>
+        <source>Modèle pour la nociception</source>
+        <translation>A model of nociception</translation>
+    </message>
+</context>
+<context>
+    <name>valmor_photo</name>
+    <message>
+        <source>Un enregistrement chez l&apos;être humain</source>
+        <translation>A recording in a human volunteer</translation>
+    </message>
+    <message>
+        <source>microélectrode d&apos;enregistrement</source>
+        <translation>recording microelectrode</translation>
+    </message>
+    <message>
+        <source>électrode de référence</source>
+        <translation>reference electrode</translation>
+    </message>
+    <message>
+        <source>thermode</source>
+        <translation>thermode</translation>
+    </message>
+    <message>
+        <source>amplificateur</source>
+        <translation>amplifier</translation>
+    </message>
+    <message>
+        <source>haut-parleur</source>
+        <translation>loudspeaker</translation>
+    </message>
+    <message>
+        <source>oscilloscope</source>
+        <translation>oscilloscope</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Illustration&#xa0;: enregistrement microneurographique chez un volontaire.&lt;/b&gt; Une fine microélectrode de tungstène traverse la peau jusqu&apos;au nerf médian, au poignet. La thermode chauffe la peau de la paume, à la base du majeur&#xa0;: les messages nerveux partis de là passent sous l&apos;électrode en remontant vers la moelle épinière. L&apos;amplificateur grossit les signaux d&apos;une seule fibre&#xa0;: on les voit sur l&apos;oscilloscope, on les entend au haut-parleur.</source>
+        <translation>&lt;b&gt;Illustration: microneurography in a volunteer.&lt;/b&gt; A fine tungsten microelectrode passes through the skin into the median nerve, at the wrist. The thermode heats the palm at the base of the middle finger: the nerve messages that start there pass under the electrode on their way to the spinal cord. The amplifier magnifies the signals of one fibre, seen on the oscilloscope and heard from the loudspeaker.</translation>
+    </message>
+    <message>
+        <source>Voir le schéma</source>
+        <translation>See the diagram</translation>
+    </message>
+    <message>
+        <source>Retour</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>valmor_schema</name>
+    <message>
+        <source>De la peau au cerveau&#xa0;: le trajet du message nerveux</source>
+        <translation>From skin to brain: the path of the nerve message</translation>
+    </message>
+    <message>
+        <source>chaleur</source>
+        <translation>heat</translation>
+    </message>
+    <message>
+        <source>terminaisons nerveuses libres (nocicepteur)</source>
+        <translation>free nerve endings (nociceptor)</translation>
+    </message>
+    <message>
+        <source>thermorécepteur du chaud</source>
+        <translation>warm thermoreceptor</translation>
+    </message>
+    <message>
+        <source>peau</source>
+        <translation>skin</translation>
+    </message>
+    <message>
+        <source>microélectrode d&apos;enregistrement (microneurographie)</source>
+        <translation>recording microelectrode (microneurography)</translation>
+    </message>
+    <message>
+        <source>fibres Aδ et C</source>
+        <translation>Aδ and C fibres</translation>
+    </message>
+    <message>
+        <source>ganglion spinal</source>
+        <translation>spinal ganglion</translation>
+    </message>
+    <message>
+        <source>corne dorsale de la moelle épinière</source>
+        <translation>dorsal horn of the spinal cord</translation>
+    </message>
+    <message>
+        <source>moelle épinière</source>
+        <translation>spinal cord</translation>
+    </message>
+    <message>
+        <source>faisceau spinothalamique</source>
+        <translation>spinothalamic tract</translation>
+    </message>
+    <message>
+        <source>thalamus</source>
+        <translation>thalamus</translation>
+    </message>
+    <message>
+        <source>cortex somesthésique</source>
+        <translation>somatosensory cortex</translation>
+    </message>
+    <message>
+        <source>fibres des nocicepteurs (Aδ&#xa0;: entourées de myéline, C&#xa0;: sans myéline)</source>
+        <translation>fibres of the nociceptors (Aδ: wrapped in myelin, C: without myelin)</translation>
+    </message>
+    <message>
+        <source>fibre du thermorécepteur du chaud (C)</source>
+        <translation>fibre of the warm thermoreceptor (C)</translation>
+    </message>
+    <message>
+        <source>neurones qui relaient le message jusqu&apos;au cortex</source>
+        <translation>neurons that relay the message to the cortex</translation>
+    </message>
+    <message>
+        <source>Voir l&apos;illustration</source>
+        <translation>See the illustration</translation>
+    </message>
+    <message>
+        <source>Retour</source>
+        <translation>Back</translation>
+    </message>
+</context>
+</TS>
