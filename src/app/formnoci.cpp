@@ -52,7 +52,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
     , MainMenu1(mainMenuTable())
     , m_plotView(
-          screens, [this] { redrawScreens(); }, [this] { Tampon1Click(this); })
+          screens, [this] { redrawScreens(); }, [this](const QRect &area) { clientArea->repaint(area); })
 {
     subscribe(&m_plotView);
     subscribe(&m_logView);
@@ -299,10 +299,8 @@ ClearStyle TFormNoci::clearStyle() const
 
 void TFormNoci::Tampon1Click(QObject *)
 {
-    QRegion region;
-    for (const Screen *s : screens.all())
-        region += s->bounds();
-    clientArea->repaint(region);
+    // One rectangle: with a region of three, Qt splits the copy over its thread pool.
+    clientArea->repaint(screensArea(screens));
 }
 
 void TFormNoci::Obtenirdelaide1Click(QObject *)
