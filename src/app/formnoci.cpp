@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 namespace noci {
@@ -165,6 +167,12 @@ void TFormNoci::runTick()
     try {
         Timer1Timer(this);
         m_tickError.reset();
+        // For the whole-process measurements: the tick count once a second of ticks.
+        static const bool logTicks = qEnvironmentVariableIsSet("NOCI_TICK_LOG");
+        if (logTicks && simulation.ticks() % 10 == 0)
+            std::fprintf(stderr, "NOCI_TICKS %llu %lld\n",
+                static_cast<unsigned long long>(simulation.ticks()),
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
     } catch (...) {
         // A failure that repeats at every tick is shown once, not ten times a second, and not
         // over another message still open: then a later tick shows it.
