@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 namespace noci {
 namespace {
@@ -323,6 +324,8 @@ void TFormNoci::limites1Click(QObject *)
 
 void TFormNoci::openViewer(const QString &movieFile)
 {
+    if (!FormSchema && m_makeViewer)
+        std::exchange(m_makeViewer, nullptr)();
     if (!FormSchema)
         return;
     QPointer<QWidget> focus = QApplication::focusWidget();

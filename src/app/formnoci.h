@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     ~TFormNoci() override;
 
     void setViewer(TFormSchema *viewer) { FormSchema = viewer; }
+    // Makes the viewer when it is asked for before start-up has made it.
+    void setViewerFactory(std::function<void()> make) { m_makeViewer = std::move(make); }
     // Runs the activation sequence unless it has run already.
     void ensureActivated();
     bool activated() const { return m_activated; }
@@ -101,6 +104,7 @@ private:
     void notifyStateChanged();
 
     QPointer<TFormSchema> FormSchema;
+    std::function<void()> m_makeViewer;
     std::unique_ptr<MenuBinding> m_menuBinding;
     ShortcutDispatcher *m_shortcuts = nullptr;
     bool m_activated = false;

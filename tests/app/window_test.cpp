@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 
@@ -181,6 +182,43 @@ TEST_F(AppTest, FailingToCreateAWindowEndsWithExitCodeOne)
         EXPECT_EQ(reporter.shown[0].first, QStringLiteral("Erreur d'application"));
         EXPECT_EQ(reporter.shown[0].second, QStringLiteral("composant manquant"));
     }
+}
+
+TEST_F(AppTest, TheViewerIsMadeAfterBothMoviesFirstFrame)
+{
+    writeDefaultFiles();
+    QDir::setCurrent(dir.path());
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    TFormNoci *form = nullptr;
+    int frames[2] = { 0, 0 };
+    bool viewerMade = false;
+    StartupHooks hooks;
+    hooks.afterMainWindow = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            form = form ? form : qobject_cast<TFormNoci *>(w);
+        ASSERT_NE(form, nullptr);
+        int k = 0;
+        for (MoviePlayer *player : { form->FlashXP, form->FlashMenu }) {
+            int *count = &frames[k++];
+            QObject::connect(
+                player->quickWindow(), &QQuickWindow::afterRendering, form, [count] { ++*count; });
+        }
+    };
+    hooks.afterViewer = [&] {
+        viewerMade = true;
+        EXPECT_TRUE(form->activated());
+        EXPECT_GT(frames[0], 0) << "the forearm was drawn first";
+        EXPECT_GT(frames[1], 0) << "the panel was drawn first";
+        QTimer::singleShot(
+            0, form, [form] { form->FlashMenuFSCommand(form, QStringLiteral("quitter"), {}); });
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(runProgram(*app, hooks), 0);
+    EXPECT_TRUE(viewerMade);
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
 }
 
 TEST_F(AppTest, ClosedFromInsideTheStartUpMessageTheProgramStillEnds)
