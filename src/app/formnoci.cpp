@@ -11,10 +11,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QQmlComponent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -74,6 +76,14 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashXP = makePlayer(QStringLiteral("FlashXP"), Panel1);
     Panel2 = makePanel(QStringLiteral("Panel2"), clientArea);
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
+    // The two movies start loading on the engine's loader thread while the window is built;
+    // the activation then finds them loaded.
+    for (const char *file : { "/menu_panel2.qml", "/avantbras.qml" }) {
+        const QString path = QDir::currentPath() + QLatin1String(file);
+        if (QFileInfo(path).isFile())
+            m_preloads.push_back(std::make_unique<QQmlComponent>(
+                FlashXP->engine(), QUrl::fromLocalFile(path), QQmlComponent::Asynchronous));
+    }
     connect(FlashMenu, &MoviePlayer::OnFSCommand, this, [this](const QString &command, const QString &args) {
         guarded([&] { FlashMenuFSCommand(this, command, args); });
     });
@@ -137,6 +147,7 @@ void TFormNoci::FormActivate(QObject *)
     FlashXP->Play();
     FlashXP->takeFocus();
 
+    m_preloads.clear();
     Charger1Click(this);
 }
 

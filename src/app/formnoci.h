@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QTimer>
 
 #include <cstdint>
@@ -112,6 +113,7 @@ private:
     PlotView m_plotView;
     RecordingLogView m_logView;
     std::vector<TickView *> m_views;
+    std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
 };
 
 } // namespace noci
