@@ -5,7 +5,8 @@
 # each with an X server of its own. See README.md beside this file.
 #   bench/measure.sh [BUILD_DIR]        (default: build/ at the top of the tree)
 # Environment: NOCI_RUNS (5 alternating runs of each kind), NOCI_SECONDS (20 s measured per run),
-# NOCI_ROOM (30 instances), NOCI_FLOOR_SRC (the floor's sources),
+# NOCI_ROOM (30 instances), NOCI_FLOOR_SRC (the floor's sources), NOCI_PARTS (which parts:
+# "startup idle recording room big", all by default),
 # NOCI_MEASURE_SHOT (a PNG path: a screenshot at the end of the last recording run).
 set -euo pipefail
 
@@ -205,10 +206,14 @@ title_rate() { # "n0 t0" "n1 t1"
         if (y[2] > x[2]) printf "%.2f", (y[1] - x[1]) * 1000 / (y[2] - x[2]); else print 0 }'
 }
 
+parts=" ${NOCI_PARTS:-startup idle recording room big} "
+part() { [[ $parts == *" $1 "* ]]; }
+
 floor_dir=$work/floor
 mkdir -p "$floor_dir"
 floor_env=(env TMPDIR="$floor_dir")
 
+if part startup; then
 # --- Settled start-up: the first poll of the X screen that shows the settled window (every
 # pixel still at rest 3 s and 4 s after a reference start), from a clock read just before the
 # shell forks; and both movies' first frame. The floor runs in --idle, as the program is not
@@ -263,6 +268,7 @@ row "settled start-up, window on screen (median of $runs)" "$a ms" "$b ms" "$(ra
 row "  range" "$(spread "${ps_[@]}") ms" "$(spread "${fs_[@]}") ms" "-" "-"
 a=$(med "${pf_[@]}") b=$(med "${ff_[@]}")
 row "  both movies' first frame (median)" "$a ms" "$b ms" "$(ratio "$a" "$b")" "-"
+fi
 
 # --- One measured run: after the warm-up, the process's and the X server's CPU over $seconds s,
 # and its resident memory at the end. Prints "cpu% xcpu% rss_kb hwm_kb rate".
@@ -293,6 +299,7 @@ measured_run() { # warmup dir log launch-args...
 fmed() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 
+if part idle; then
 # --- Idle: the shipped movies, no recording, against the floor's --idle.
 dir=$(workdir idle)
 pi=() px=() fi_=() fx=()
@@ -308,7 +315,9 @@ a=$(fmed "${pi[@]}") b=$(fmed "${fi_[@]}")
 row "CPU idle, % of one core (median of $runs x ${seconds} s)" "$a %" "$b %" "$(ratio "$a" "$b")" "1.0 x"
 a=$(plus "$a" "$(fmed "${px[@]}")") b=$(plus "$b" "$(fmed "${fx[@]}")")
 row "  with the X server's CPU added" "$a %" "$b %" "$(ratio "$a" "$b")" "-"
+fi
 
+if part recording; then
 # --- Recording at 100 W: the panel starts it 1 s after it is loaded, the forearm is set to
 # 100 W after 0.5 s; measured from 6 s after the start (the temperature has settled at 62 °C).
 dir=$(workdir recording)
@@ -334,6 +343,7 @@ row "resident memory recording (VmRSS, median)" "$((a / 1024)) MB" "$((b / 1024)
 row "  ticks per second while measured (median)" "$(fmed "${prt[@]}")" "$(fmed "${frt[@]}")" "-" "10"
 temperature=$(grep -o 'NOCI_TEMPERATURE [0-9]*' "$work/rec-prog-1.log" | awk '{ print $2 }' || true)
 row "  skin temperature after 15 s at 100 W" "${temperature:-?} °C" "-" "-" "62 °C"
+fi
 
 # --- Own X servers: a room of instances on two cores, and one screen of 3840x2160.
 xservers=()
@@ -405,7 +415,11 @@ room_run() { # kind (prog|floor)
     room_result+=" $(awk -v t=$((x1 - x0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.2f", 100 * t / hz / (w / 1000) / 2 }')"
     room_result+=" $(printf '%s\n' "${rates[@]}" | sort -g | head -n 1) $(fmed "${rates[@]}")"
 }
-recdir=$dir
+# The room and the large screen record at 100 W as above.
+recdir=$(workdir room)
+inject "$recdir/menu_panel2.qml" "$(record_hook)"
+inject "$recdir/avantbras.qml" "$(power_hook)"
+if part room; then
 room_run prog
 read -r rc rx rmin rmed <<<"$room_result"
 room_run floor
@@ -415,6 +429,7 @@ row "$room instances recording on 2 cores, % of the two cores" "$rc %" "$fc %" "
 row "  with their $room X servers" "$(plus "$rc" "$rx") %" "$(plus "$fc" "$fx_") %" \
     "$(ratio "$(plus "$rc" "$rx")" "$(plus "$fc" "$fx_")")" "-"
 row "  ticks per second, slowest instance (median)" "$rmin ($rmed)" "$fmin ($fmed_)" "-" "10 each"
+fi
 
 # One instance at 3840x2160: the ticks per second held while recording, and its CPU.
 big_result=
@@ -441,12 +456,14 @@ big() { # kind: "cpu% rate" into big_result
     if [ "$1" = prog ]; then rate=$(tick_rate "$log" "$t0" "$t1"); else rate=$(title_rate "$n0" "$n1"); fi
     big_result="$(awk -v t=$((c1 - c0)) -v hz="$hz" -v w=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * t / hz / (w / 1000) }') $rate"
 }
+if part big; then
 big prog
 read -r bc brate <<<"$big_result"
 big floor
 read -r bfc bfrate <<<"$big_result"
 row "3840x2160 recording: ticks per second" "$brate" "$bfrate" "-" "10"
 row "  CPU, % of one core" "$bc %" "$bfc %" "$(ratio "$bc" "$bfc")" "-"
+fi
 
 echo
 echo "program: $prog"
