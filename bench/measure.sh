@@ -297,6 +297,8 @@ measured_run() { # warmup dir log launch-args...
         "$rss" "$hwm" "$rate"
 }
 fmed() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Idle CPU is a few clock ticks per run: the mean over the runs (their total) resolves it better.
+fmean() { printf '%s\n' "$@" | awk '{ s += $1 } END { printf "%.3f\n", s / NR }'; }
 plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 
 if part idle; then
@@ -311,9 +313,9 @@ for run in $(seq 1 "$runs"); do
     fi_+=("$c2") fx+=("$x2")
     echo "idle run $run: program $c % (X $x %), floor $c2 % (X $x2 %)" >&2
 done
-a=$(fmed "${pi[@]}") b=$(fmed "${fi_[@]}")
-row "CPU idle, % of one core (median of $runs x ${seconds} s)" "$a %" "$b %" "$(ratio "$a" "$b")" "1.0 x"
-a=$(plus "$a" "$(fmed "${px[@]}")") b=$(plus "$b" "$(fmed "${fx[@]}")")
+a=$(fmean "${pi[@]}") b=$(fmean "${fi_[@]}")
+row "CPU idle, % of one core (mean of $runs x ${seconds} s)" "$a %" "$b %" "$(ratio "$a" "$b")" "1.0 x"
+a=$(plus "$a" "$(fmean "${px[@]}")") b=$(plus "$b" "$(fmean "${fx[@]}")")
 row "  with the X server's CPU added" "$a %" "$b %" "$(ratio "$a" "$b")" "-"
 fi
 
@@ -338,8 +340,8 @@ row "CPU recording 100 W, % of one core (median of $runs x ${seconds} s)" "$a %"
 a=$(plus "$a" "$(fmed "${prx[@]}")") b=$(plus "$b" "$(fmed "${frx[@]}")")
 row "  with the X server's CPU added" "$a %" "$b %" "$(ratio "$a" "$b")" "0.7 x"
 a=$(fmed "${prs[@]}") b=$(fmed "${frs[@]}")
-row "resident memory recording (VmRSS, median)" "$((a / 1024)) MB" "$((b / 1024)) MB" \
-    "$(( (a - b) / 1024 )) MB" "floor + 5 MB"
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+row "resident memory recording (VmRSS, median)" "$(mb "$a") MB" "$(mb "$b") MB" "+$(mb $((a - b))) MB" "floor + 5 MB"
 row "  ticks per second while measured (median)" "$(fmed "${prt[@]}")" "$(fmed "${frt[@]}")" "-" "10"
 temperature=$(grep -o 'NOCI_TEMPERATURE [0-9]*' "$work/rec-prog-1.log" | awk '{ print $2 }' || true)
 row "  skin temperature after 15 s at 100 W" "${temperature:-?} °C" "-" "-" "62 °C"
