@@ -221,6 +221,53 @@ TEST_F(AppTest, TheViewerIsMadeAfterBothMoviesFirstFrame)
     EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
 }
 
+TEST_F(AppTest, HelpAskedForBeforeTheViewerIsMadeOpensIt)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("aide.qml"), kPanelQml);
+    QDir::setCurrent(dir.path());
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    const auto viewerWindow = [] {
+        TFormSchema *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            found = found ? found : qobject_cast<TFormSchema *>(w);
+        return found;
+    };
+    int viewersMade = 0;
+    bool madeBeforeF1 = true;
+    QString shown;
+    StartupHooks hooks;
+    hooks.afterViewer = [&] { ++viewersMade; };
+    hooks.afterMainWindow = [&] {
+        TFormNoci *form = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            form = form ? form : qobject_cast<TFormNoci *>(w);
+        ASSERT_NE(form, nullptr);
+        // At the loop's first turn, before the movies have drawn anything.
+        QTimer::singleShot(0, form, [&, form] {
+            madeBeforeF1 = viewerWindow() != nullptr;
+            QTimer::singleShot(50, form, [&] {
+                if (TFormSchema *viewer = viewerWindow()) {
+                    shown = viewer->isVisible() ? viewer->Flash->movie() : QString();
+                    viewer->Quitter1Click(viewer);
+                }
+            });
+            form->runMenuItem(QStringLiteral("Obtenirdelaide1"));
+            QTimer::singleShot(
+                300, form, [form] { form->FlashMenuFSCommand(form, QStringLiteral("quitter"), {}); });
+        });
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(runProgram(*app, hooks), 0);
+    EXPECT_FALSE(madeBeforeF1) << "the viewer waits for the first frame";
+    EXPECT_TRUE(shown.endsWith(u"/aide.qml")) << shown.toStdString();
+    EXPECT_EQ(viewersMade, 1) << "made once, when asked for";
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+}
+
 TEST_F(AppTest, ClosedFromInsideTheStartUpMessageTheProgramStillEnds)
 {
     dir.write(QStringLiteral("avantbras.qml"), kForearmQml);
