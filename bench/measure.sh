@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Whole-process figures of the real program on a 1920x1080 X server: warm start-up, peak
-# memory while recording, CPU idle and CPU while recording. See README.md beside this file.
+# Whole-process figures of the real program beside the bare Qt floor (built from
+# ../shared/yardsticks/qt-floor), in alternating runs on one 1920x1080 X server: settled start-up,
+# CPU idle and recording, resident memory; then 30 instances on two cores and one at 3840x2160,
+# each with an X server of its own. See README.md beside this file.
 #   bench/measure.sh [BUILD_DIR]        (default: build/ at the top of the tree)
-# Environment: NOCI_IDLE_SECONDS (30), NOCI_RECORD_SECONDS (300), NOCI_STARTUP_RUNS (5),
-# NOCI_MEASURE_SHOT (a PNG path: a screenshot at the end of the recording run).
+# Environment: NOCI_RUNS (5 alternating runs of each kind), NOCI_SECONDS (20 s measured per run),
+# NOCI_ROOM (30 instances), NOCI_FLOOR_SRC (the floor's sources), NOCI_PARTS (which parts:
+# "startup idle recording room big", all by default),
+# NOCI_MEASURE_SHOT (a PNG path: a screenshot at the end of the last recording run).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,15 +15,21 @@ build=${1:-$top/build}
 build=$(cd "$build" && pwd)
 prog=$build/src/app/nociception
 [ -x "$prog" ] || { echo "measure.sh: no program at $prog" >&2; exit 1; }
+floor_src=${NOCI_FLOOR_SRC:-$top/../shared/yardsticks/qt-floor}
+floor=$build/qt-floor/qt_floor
 
-# One X server for every run, so that its start-up is not counted.
+# The floor is built from its own folder, outside the tree, into the build folder.
 if [ -z "${NOCI_MEASURE_UNDER_X:-}" ]; then
+    [ -f "$floor_src/CMakeLists.txt" ] || { echo "measure.sh: no floor at $floor_src" >&2; exit 1; }
+    cmake -S "$floor_src" -B "$build/qt-floor" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build/qt-floor" >/dev/null
+    # One X server for the runs side by side, so that its start-up is not counted.
     exec env NOCI_MEASURE_UNDER_X=1 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$build"
 fi
 
-idle_seconds=${NOCI_IDLE_SECONDS:-30}
-record_seconds=${NOCI_RECORD_SECONDS:-300}
-startup_runs=${NOCI_STARTUP_RUNS:-5}
+runs=${NOCI_RUNS:-5}
+seconds=${NOCI_SECONDS:-20}
+room=${NOCI_ROOM:-30}
 settle_seconds=5
 hz=$(getconf CLK_TCK)
 
@@ -122,8 +132,11 @@ workdir() {
 }
 
 pid=
-launch() { # dir log
-    (cd "$1" && exec "$prog") >"$2" 2>&1 &
+launch() { # dir log [command...]: the program, or the command given, in dir
+    local dir=$1 log=$2
+    shift 2
+    [ $# -gt 0 ] || set -- "$prog"
+    (cd "$dir" && exec env NOCI_TICK_LOG=1 "$@") >"$log" 2>&1 &
     pid=$!
     running+=("$pid")
 }
@@ -171,126 +184,294 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'
 }
 
-rows=()
-row() { rows+=("$(printf '| %-48s | %14s | %8s |' "$1" "$2" "$3")"); }
 
-# Warm start-up, two marks per run, both from just before the shell forks the program:
-# - on screen: the first poll of the X screen that shows the program's settled window (every
-#   pixel that is still at rest 3 s and 4 s after a start), movies included;
-# - in the movies: the later of the two players' first afterRendering (the scene drawn into the
-#   player's image, before the window copies it to the screen).
-# The reference run is also the warm-up; the figure is the median of the runs after it.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+sum() { awk '{ s += $1 } END { print s + 0 }'; }
+
+rows=()
+row() { rows+=("$(printf '| %-52s | %12s | %12s | %7s | %-26s |' "$1" "$2" "$3" "$4" "$5")"); }
+
+# The ticks per second in a program's log between two instants (ms), from its NOCI_TICKS lines.
+tick_rate() { # log t0 t1
+    awk -v a="$2" -v b="$3" '$1 == "NOCI_TICKS" && $3 >= a && $3 <= b {
+        if (!n++) { n0 = $2; t0 = $3 } n1 = $2; t1 = $3 }
+        END { if (t1 > t0) printf "%.2f", (n1 - n0) * 1000 / (t1 - t0); else print 0 }' "$1"
+}
+# The floor's rate from its window title, "floor n=<ticks> t=<ms>", read twice.
+floor_title() { # display
+    DISPLAY=$1 xwininfo -root -tree 2>/dev/null | grep -o '"floor n=[0-9]* t=[0-9]*"' | head -n 1 | tr -dc '0-9 ' | sed 's/^ *//' || true
+}
+title_rate() { # "n0 t0" "n1 t1"
+    awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " ");
+        if (y[2] > x[2]) printf "%.2f", (y[1] - x[1]) * 1000 / (y[2] - x[2]); else print 0 }'
+}
+
+parts=" ${NOCI_PARTS:-startup idle recording room big} "
+part() { [[ $parts == *" $1 "* ]]; }
+
+floor_dir=$work/floor
+mkdir -p "$floor_dir"
+floor_env=(env TMPDIR="$floor_dir")
+
+if part startup; then
+# --- Settled start-up: the first poll of the X screen that shows the settled window (every
+# pixel still at rest 3 s and 4 s after a reference start), from a clock read just before the
+# shell forks; and both movies' first frame. The floor runs in --idle, as the program is not
+# recording at start-up.
 dir=$(workdir startup)
 inject "$dir/avantbras.qml" "$(frame_hook avantbras)"
 inject "$dir/menu_panel2.qml" "$(frame_hook menu_panel2)"
-probe=
-if cc -O2 -o "$work/screenprobe" "$top/bench/screenprobe.c" -lX11 2>"$work/probe-build.log"; then
-    probe=$work/screenprobe
-else
-    echo "measure.sh: cannot build the screen probe (libx11-dev?); on-screen start-up skipped" >&2
-fi
-log=$work/startup-0.log
-launch "$dir" "$log"
-wait_for "$log" NOCI_FIRST_FRAME 2 30
-if [ -n "$probe" ]; then
+cc -O2 -o "$work/screenprobe" "$top/bench/screenprobe.c" -lX11
+probe=$work/screenprobe
+reference() { # name launch-args...
+    local name=$1
+    shift
+    launch "$@"
     sleep 3
-    "$probe" capture "$work/ref1"
+    "$probe" capture "$work/$name.ref1"
     sleep 1
-    "$probe" capture "$work/ref2"
-fi
-stop
-screen_samples=()
-movie_samples=()
-for run in $(seq 1 "$startup_runs"); do
-    log=$work/startup-$run.log
-    if [ -n "$probe" ]; then
-        "$probe" wait "$work/ref1" "$work/ref2" 30000 >"$work/probe.out" &
-        probe_pid=$!
-        running+=("$probe_pid")
-        sleep 0.3
-    fi
-    t0=$(now_ms)
-    launch "$dir" "$log"
-    screen=?
-    if [ -n "$probe" ]; then
-        probe_ok=0
-        wait "$probe_pid" || probe_ok=$?
-        forget "$probe_pid"
-        [ "$probe_ok" -eq 0 ] || { echo "measure.sh: the screen never showed the settled window" >&2; exit 1; }
-        screen=$(( $(<"$work/probe.out") - t0 ))
-        screen_samples+=("$screen")
-    fi
-    wait_for "$log" NOCI_FIRST_FRAME 2 30
+    "$probe" capture "$work/$name.ref2"
     stop
-    forearm=$(grep -o 'NOCI_FIRST_FRAME avantbras [0-9]*' "$log" | awk '{ print $3 }')
-    panel=$(grep -o 'NOCI_FIRST_FRAME menu_panel2 [0-9]*' "$log" | awk '{ print $3 }')
-    movie_samples+=($(( (forearm > panel ? forearm : panel) - t0 )))
-    echo "start-up run $run: screen $screen ms, forearm $(( forearm - t0 )) ms, panel $(( panel - t0 )) ms" >&2
+}
+reference prog "$dir" "$work/startup-ref.log"
+reference floor "$floor_dir" "$work/floor-ref.log" "${floor_env[@]}" "$floor" --idle
+timed_start() { # name pattern launch-args...: prints "screen_ms frame_ms"
+    local name=$1 pattern=$2 log=$4 t0 screen frame
+    shift 2
+    "$probe" wait "$work/$name.ref1" "$work/$name.ref2" 30000 >"$work/probe.out" &
+    local probe_pid=$!
+    running+=("$probe_pid")
+    sleep 0.3
+    t0=$(now_ms)
+    launch "$@"
+    wait "$probe_pid" || { echo "measure.sh: the screen never showed the settled $name window" >&2; exit 1; }
+    forget "$probe_pid"
+    screen=$(( $(<"$work/probe.out") - t0 ))
+    wait_for "$log" "$pattern" 2 30
+    stop
+    frame=$(grep -o "$pattern [a-z_0-9]* [0-9]*" "$log" | awk '{ print $3 }' | sort -n | tail -n 1)
+    echo "$screen $(( frame - t0 ))"
+}
+ps_=() pf_=() fs_=() ff_=()
+for run in $(seq 1 "$runs"); do
+    read -r s f < <(timed_start prog NOCI_FIRST_FRAME "$dir" "$work/startup-$run.log")
+    ps_+=("$s") pf_+=("$f")
+    read -r s2 f2 < <(timed_start floor FLOOR_FIRST_FRAME "$floor_dir" "$work/floor-startup-$run.log" \
+        "${floor_env[@]}" "$floor" --idle)
+    fs_+=("$s2") ff_+=("$f2")
+    echo "start-up run $run: program screen $s ms, movies $f ms; floor screen $s2 ms, movies $f2 ms" >&2
 done
+med() { printf '%s\n' "$@" | median; }
 spread() { printf '%s\n' "$@" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
-if [ -n "$probe" ]; then
-    row "warm start-up to the window on screen (median)" "$(printf '%s\n' "${screen_samples[@]}" | median) ms" "150 ms"
-    row "  range over ${startup_runs} runs" "$(spread "${screen_samples[@]}") ms" "-"
+a=$(med "${ps_[@]}") b=$(med "${fs_[@]}")
+row "settled start-up, window on screen (median of $runs)" "$a ms" "$b ms" "$(ratio "$a" "$b")" "100 ms and 1.0 x"
+row "  range" "$(spread "${ps_[@]}") ms" "$(spread "${fs_[@]}") ms" "-" "-"
+a=$(med "${pf_[@]}") b=$(med "${ff_[@]}")
+row "  both movies' first frame (median)" "$a ms" "$b ms" "$(ratio "$a" "$b")" "-"
 fi
-movie_budget="150 ms"
-[ -n "$probe" ] && movie_budget="-"
-row "warm start-up to both movies' first render" "$(printf '%s\n' "${movie_samples[@]}" | median) ms" "$movie_budget"
-row "  range over ${startup_runs} runs" "$(spread "${movie_samples[@]}") ms" "-"
 
-# Idle: the shipped movies, no recording.
+# --- One measured run: after the warm-up, the process's and the X server's CPU over $seconds s,
+# and its resident memory at the end. Prints "cpu% xcpu% rss_kb hwm_kb rate".
+measured_run() { # warmup dir log launch-args...
+    local warm=$1 log=$3 c0 c1 x0 x1 t0 t1 rss hwm rate
+    shift 1
+    launch "$@"
+    sleep "$warm"
+    alive "$log"
+    c0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xserver_pid") t0=$(now_ms)
+    local n0 n1
+    n0=$(floor_title "$DISPLAY")
+    sleep "$seconds"
+    alive "$log"
+    c1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xserver_pid") t1=$(now_ms)
+    n1=$(floor_title "$DISPLAY")
+    rss=$(status_kb "$pid" VmRSS) hwm=$(status_kb "$pid" VmHWM)
+    if [ -n "${NOCI_MEASURE_SHOT:-}" ] && [ "$log" = "$work/rec-prog-$runs.log" ]; then
+        import -window root "$NOCI_MEASURE_SHOT" || true
+    fi
+    stop
+    if [ -n "$n0" ] && [ -n "$n1" ]; then rate=$(title_rate "$n0" "$n1"); else rate=$(tick_rate "$log" "$t0" "$t1"); fi
+    local wall=$(( t1 - t0 ))
+    echo "$(awk -v t=$((c1 - c0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.3f", 100 * t / hz / (w / 1000) }')" \
+        "$(awk -v t=$((x1 - x0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.3f", 100 * t / hz / (w / 1000) }')" \
+        "$rss" "$hwm" "$rate"
+}
+fmed() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# Idle CPU is a few clock ticks per run: the mean over the runs (their total) resolves it better.
+fmean() { printf '%s\n' "$@" | awk '{ s += $1 } END { printf "%.3f\n", s / NR }'; }
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
+
+if part idle; then
+# --- Idle: the shipped movies, no recording, against the floor's --idle.
 dir=$(workdir idle)
-log=$work/idle.log
-launch "$dir" "$log"
-sleep "$settle_seconds"
-alive "$log"
-c0=$(cpu_ticks "$pid")
-x0=${xserver_pid:+$(cpu_ticks "$xserver_pid")}
-sleep "$idle_seconds"
-alive "$log"
-c1=$(cpu_ticks "$pid")
-x1=${xserver_pid:+$(cpu_ticks "$xserver_pid")}
-idle_hwm=$(status_kb "$pid" VmHWM)
-stop
-row "CPU idle, ${idle_seconds} s wall (% of one core)" "$(percent $((c1 - c0)) "$idle_seconds") %" "1.5 %"
-[ -n "$xserver_pid" ] && row "  X server meanwhile (for information)" "$(percent $((x1 - x0)) "$idle_seconds") %" "-"
-row "  peak resident memory idle (VmHWM)" "$((idle_hwm / 1024)) MB" "-"
+pi=() px=() fi_=() fx=()
+for run in $(seq 1 "$runs"); do
+    read -r c x _ _ _ < <(measured_run "$settle_seconds" "$dir" "$work/idle-prog-$run.log")
+    pi+=("$c") px+=("$x")
+    read -r c2 x2 _ _ _ < <(measured_run "$settle_seconds" "$floor_dir" "$work/idle-floor-$run.log" \
+        "${floor_env[@]}" "$floor" --idle)
+    fi_+=("$c2") fx+=("$x2")
+    echo "idle run $run: program $c % (X $x %), floor $c2 % (X $x2 %)" >&2
+done
+a=$(fmean "${pi[@]}") b=$(fmean "${fi_[@]}")
+row "CPU idle, % of one core (mean of $runs x ${seconds} s)" "$a %" "$b %" "$(ratio "$a" "$b")" "1.0 x"
+a=$(plus "$a" "$(fmean "${px[@]}")") b=$(plus "$b" "$(fmean "${fx[@]}")")
+row "  with the X server's CPU added" "$a %" "$b %" "$(ratio "$a" "$b")" "-"
+fi
 
-# Recording: the panel starts it 1 s after it is loaded, the forearm is set to 100 W.
+if part recording; then
+# --- Recording at 100 W: the panel starts it 1 s after it is loaded, the forearm is set to
+# 100 W after 0.5 s; measured from 6 s after the start (the temperature has settled at 62 °C).
 dir=$(workdir recording)
 inject "$dir/menu_panel2.qml" "$(record_hook)"
 inject "$dir/avantbras.qml" "$(power_hook)"
-log=$work/recording.log
-launch "$dir" "$log"
-wait_for "$log" NOCI_RECORDING 1 30
-sleep 20
-alive "$log"
-hwm20=$(status_kb "$pid" VmHWM)
-c0=$(cpu_ticks "$pid")
-x0=${xserver_pid:+$(cpu_ticks "$xserver_pid")}
-t0=$(now_ms)
-sleep "$record_seconds"
-alive "$log"
-c1=$(cpu_ticks "$pid")
-x1=${xserver_pid:+$(cpu_ticks "$xserver_pid")}
-t1=$(now_ms)
-hwm_end=$(status_kb "$pid" VmHWM)
-rss_end=$(status_kb "$pid" VmRSS)
-if [ -n "${NOCI_MEASURE_SHOT:-}" ]; then
-    import -window root "$NOCI_MEASURE_SHOT" || true
+pr=() prx=() prs=() prt=() fr=() frx=() frs=() frt=()
+for run in $(seq 1 "$runs"); do
+    read -r c x rss hwm rate < <(measured_run 6 "$dir" "$work/rec-prog-$run.log")
+    pr+=("$c") prx+=("$x") prs+=("$rss") prt+=("$rate")
+    read -r c2 x2 rss2 hwm2 rate2 < <(measured_run 6 "$floor_dir" "$work/rec-floor-$run.log" \
+        "${floor_env[@]}" "$floor")
+    fr+=("$c2") frx+=("$x2") frs+=("$rss2") frt+=("$rate2")
+    echo "recording run $run: program $c % (X $x %, $rss kB, $rate ticks/s, HWM $hwm kB)," \
+        "floor $c2 % (X $x2 %, $rss2 kB, $rate2 ticks/s)" >&2
+done
+a=$(fmed "${pr[@]}") b=$(fmed "${fr[@]}")
+row "CPU recording 100 W, % of one core (median of $runs x ${seconds} s)" "$a %" "$b %" "$(ratio "$a" "$b")" "0.7 x"
+a=$(plus "$a" "$(fmed "${prx[@]}")") b=$(plus "$b" "$(fmed "${frx[@]}")")
+row "  with the X server's CPU added" "$a %" "$b %" "$(ratio "$a" "$b")" "0.7 x"
+a=$(fmed "${prs[@]}") b=$(fmed "${frs[@]}")
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+row "resident memory recording (VmRSS, median)" "$(mb "$a") MB" "$(mb "$b") MB" "+$(mb $((a - b))) MB" "floor + 5 MB"
+row "  ticks per second while measured (median)" "$(fmed "${prt[@]}")" "$(fmed "${frt[@]}")" "-" "10"
+temperature=$(grep -o 'NOCI_TEMPERATURE [0-9]*' "$work/rec-prog-1.log" | awk '{ print $2 }' || true)
+row "  skin temperature after 15 s at 100 W" "${temperature:-?} °C" "-" "-" "62 °C"
 fi
-stop
-wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", (b - a) / 1000 }')
-temperature=$(grep -o 'NOCI_TEMPERATURE [0-9]*' "$log" | awk '{ print $2 }' || true)
-row "peak resident memory, 20 s recording (VmHWM)" "$((hwm20 / 1024)) MB" "80 MB"
-row "CPU recording, ${record_seconds} s wall (% of one core)" "$(percent $((c1 - c0)) "$wall") %" "3 %"
-row "  process CPU time in that window" "$(awk -v t=$((c1 - c0)) -v hz="$hz" 'BEGIN { printf "%.2f s", t / hz }')" "-"
-[ -n "$xserver_pid" ] && row "  X server meanwhile (for information)" "$(percent $((x1 - x0)) "$wall") %" "-"
-row "  VmHWM / VmRSS at the end of the window" "$((hwm_end / 1024)) / $((rss_end / 1024)) MB" "-"
-row "  skin temperature after 15 s at 100 W" "${temperature:-?} °C" "-"
+
+# --- Own X servers: a room of instances on two cores, and one screen of 3840x2160.
+xservers=()
+xdisplay=
+own_x() { # geometry [taskset cpus]: starts an X server; its display in xdisplay, its PID last in xservers
+    local fdfile=$work/x.$RANDOM.$RANDOM cmd=(Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp)
+    [ -n "${2:-}" ] && cmd=(taskset -c "$2" "${cmd[@]}")
+    "${cmd[@]}" 3>"$fdfile" >/dev/null 2>&1 &
+    running+=("$!")
+    xservers+=("$!")
+    local n=0
+    while ! grep -q '[0-9]' "$fdfile" 2>/dev/null; do
+        n=$((n + 1))
+        [ $n -lt 500 ] || { echo "measure.sh: an X server did not start" >&2; exit 1; }
+        sleep 0.02
+    done
+    xdisplay=":$(tr -dc '0-9' <"$fdfile")"
+}
+stop_all() { # pids...
+    local p
+    for p in "$@"; do kill "$p" 2>/dev/null || true; done
+    for p in "$@"; do wait "$p" 2>/dev/null || true; forget "$p"; done
+}
+
+# A room: $room instances, each with its X server, all on cores 0 and 1. Prints
+# "cpu%_of_two_cores xcpu%_of_two_cores min_rate median_rate" into room_result.
+room_result=
+room_run() { # kind (prog|floor)
+    local kind=$1 i d displays=() pids=() xpids=() logs=() t0 t1 c0=0 c1=0 x0=0 x1=0
+    for i in $(seq 1 "$room"); do
+        own_x 1920x1080 0,1
+        displays+=("$xdisplay")
+        xpids+=("${xservers[-1]}")
+    done
+    for i in $(seq 1 "$room"); do
+        logs+=("$work/room-$kind-$i.log")
+        if [ "$kind" = prog ]; then
+            (cd "$recdir" && exec env DISPLAY="${displays[i - 1]}" NOCI_TICK_LOG=1 taskset -c 0,1 "$prog") \
+                >"${logs[i - 1]}" 2>&1 &
+        else
+            (cd "$floor_dir" && exec env DISPLAY="${displays[i - 1]}" TMPDIR="$floor_dir" taskset -c 0,1 "$floor") \
+                >"${logs[i - 1]}" 2>&1 &
+        fi
+        pids+=("$!")
+        running+=("$!")
+    done
+    sleep 15
+    local n0=() n1=() p
+    for p in "${pids[@]}" "${xpids[@]}"; do kill -0 "$p" || { echo "measure.sh: a room process stopped" >&2; exit 1; }; done
+    t0=$(now_ms)
+    for p in "${pids[@]}"; do c0=$((c0 + $(cpu_ticks "$p"))); done
+    for p in "${xpids[@]}"; do x0=$((x0 + $(cpu_ticks "$p"))); done
+    if [ "$kind" = floor ]; then for d in "${displays[@]}"; do n0+=("$(floor_title "$d")"); done; fi
+    sleep "$seconds"
+    t1=$(now_ms)
+    for p in "${pids[@]}"; do c1=$((c1 + $(cpu_ticks "$p"))); done
+    for p in "${xpids[@]}"; do x1=$((x1 + $(cpu_ticks "$p"))); done
+    if [ "$kind" = floor ]; then for d in "${displays[@]}"; do n1+=("$(floor_title "$d")"); done; fi
+    local rates=()
+    for i in $(seq 1 "$room"); do
+        if [ "$kind" = prog ]; then rates+=("$(tick_rate "${logs[i - 1]}" "$t0" "$t1")")
+        else rates+=("$(title_rate "${n0[i - 1]}" "${n1[i - 1]}")"); fi
+    done
+    stop_all "${pids[@]}"
+    stop_all "${xservers[@]}"
+    xservers=()
+    local wall=$((t1 - t0))
+    room_result="$(awk -v t=$((c1 - c0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.2f", 100 * t / hz / (w / 1000) / 2 }')"
+    room_result+=" $(awk -v t=$((x1 - x0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.2f", 100 * t / hz / (w / 1000) / 2 }')"
+    room_result+=" $(printf '%s\n' "${rates[@]}" | sort -g | head -n 1) $(fmed "${rates[@]}")"
+}
+# The room and the large screen record at 100 W as above.
+recdir=$(workdir room)
+inject "$recdir/menu_panel2.qml" "$(record_hook)"
+inject "$recdir/avantbras.qml" "$(power_hook)"
+if part room; then
+room_run prog
+read -r rc rx rmin rmed <<<"$room_result"
+room_run floor
+read -r fc fx_ fmin fmed_ <<<"$room_result"
+echo "room: program $rc % of two cores (X $rx %), ticks/s min $rmin median $rmed; floor $fc % (X $fx_ %), min $fmin median $fmed_" >&2
+row "$room instances recording on 2 cores, % of the two cores" "$rc %" "$fc %" "$(ratio "$rc" "$fc")" "10 %"
+row "  with their $room X servers" "$(plus "$rc" "$rx") %" "$(plus "$fc" "$fx_") %" \
+    "$(ratio "$(plus "$rc" "$rx")" "$(plus "$fc" "$fx_")")" "-"
+row "  ticks per second, slowest instance (median)" "$rmin ($rmed)" "$fmin ($fmed_)" "-" "10 each"
+fi
+
+# One instance at 3840x2160: the ticks per second held while recording, and its CPU.
+big_result=
+big() { # kind: "cpu% rate" into big_result
+    local d c0 c1 t0 t1 n0 n1 log=$work/big-$1.log
+    own_x 3840x2160
+    d=$xdisplay
+    if [ "$1" = prog ]; then
+        (cd "$recdir" && exec env DISPLAY="$d" NOCI_TICK_LOG=1 "$prog") >"$log" 2>&1 &
+    else
+        (cd "$floor_dir" && exec env DISPLAY="$d" TMPDIR="$floor_dir" "$floor") >"$log" 2>&1 &
+    fi
+    local p=$!
+    running+=("$p")
+    sleep 8
+    kill -0 "$p" || { echo "measure.sh: the $1 at 3840x2160 stopped" >&2; cat "$log" >&2; exit 1; }
+    t0=$(now_ms) c0=$(cpu_ticks "$p") n0=$(floor_title "$d")
+    sleep "$seconds"
+    t1=$(now_ms) c1=$(cpu_ticks "$p") n1=$(floor_title "$d")
+    stop_all "$p"
+    stop_all "${xservers[@]}"
+    xservers=()
+    local rate
+    if [ "$1" = prog ]; then rate=$(tick_rate "$log" "$t0" "$t1"); else rate=$(title_rate "$n0" "$n1"); fi
+    big_result="$(awk -v t=$((c1 - c0)) -v hz="$hz" -v w=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * t / hz / (w / 1000) }') $rate"
+}
+if part big; then
+big prog
+read -r bc brate <<<"$big_result"
+big floor
+read -r bfc bfrate <<<"$big_result"
+row "3840x2160 recording: ticks per second" "$brate" "$bfrate" "-" "10"
+row "  CPU, % of one core" "$bc %" "$bfc %" "$(ratio "$bc" "$bfc")" "-"
+fi
 
 echo
 echo "program: $prog"
+echo "floor:   $floor (from $floor_src)"
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(date -u +%Y-%m-%d)"
-printf '| %-48s | %14s | %8s |\n' measure figure budget
-printf '|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..50})" "$(printf -- '-%.0s' {1..16})" "$(printf -- '-%.0s' {1..10})"
+printf '| %-52s | %12s | %12s | %7s | %-26s |\n' measure program floor ratio budget
+printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..54})" "$(printf -- '-%.0s' {1..14})" \
+    "$(printf -- '-%.0s' {1..14})" "$(printf -- '-%.0s' {1..9})" "$(printf -- '-%.0s' {1..28})"
 printf '%s\n' "${rows[@]}"

@@ -1,7 +1,7 @@
 // One recording tick of the main window at the layout of a 1920x1080 screen, without the
 // window system: the simulation's tick, the plot (with the clears at each wrap of the sweep),
-// the recording log, and the copy of the three pictures into a window-sized image, as
-// ClientArea::paintEvent does.
+// the recording log, and the copy of what the tick changed into a window-sized image, as
+// ClientArea::paintEvent does (the whole screens after a clear).
 #include "model/curve.h"
 #include "model/heating.h"
 #include "model/layout.h"
@@ -80,6 +80,13 @@ struct Recording {
         QPainter painter(&window);
         noci::paintScreens(painter, screens);
     }
+
+    void paint(const QRect &area)
+    {
+        QPainter painter(&window);
+        painter.setClipRect(area);
+        noci::paintScreens(painter, screens, area);
+    }
 };
 
 // The forearm's variables as the timer reads them: the temperature written back at each tick
@@ -93,11 +100,15 @@ void recordingTick(benchmark::State &state, const noci::ResponseCurve &curve)
     for (auto _ : state) {
         const noci::TickResult tick = rec.simulation.tick(temperatureText, powerText);
         temperatureText = QString::number(tick.Temperature).toStdString();
-        if (tick.wrapped)
+        if (tick.wrapped) {
             rec.clear();
+            rec.paint(noci::screensArea(rec.screens));
+        }
         noci::plotTick(rec.screens, tick);
         rec.log.add(tick);
-        rec.paint();
+        const QRect changed = noci::tickArea(rec.screens, tick);
+        if (!changed.isEmpty())
+            rec.paint(changed);
         benchmark::DoNotOptimize(rec.window.constBits());
     }
     state.counters["clears"] = static_cast<double>(rec.clears);

@@ -25,7 +25,8 @@ void ClientArea::paintEvent(QPaintEvent *event)
     }
     for (const QRect &r : background)
         painter.fillRect(r, palette().color(QPalette::Button));
-    paintScreens(painter, m_screens);
+    for (const QRect &r : event->region())
+        paintScreens(painter, m_screens, r);
     for (const Overlay &overlay : m_overlays)
         overlay(painter);
 }

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLayout>
@@ -25,8 +26,10 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstdio>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 
 namespace noci {
 namespace {
@@ -72,7 +75,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::FramelessWindowHint)
     , MainMenu1(mainMenuTable())
     , m_plotView(
-          screens, [this] { redrawScreens(); }, [this] { Tampon1Click(this); })
+          screens, [this] { redrawScreens(); }, [this](const QRect &area) { clientArea->repaint(area); })
 {
     subscribe(&m_plotView);
     subscribe(&m_logView);
@@ -212,6 +215,12 @@ void TFormNoci::runTick()
     try {
         Timer1Timer(this);
         m_tickFailure.reset();
+        // For the whole-process measurements: the tick count once a second of ticks.
+        static const bool logTicks = qEnvironmentVariableIsSet("NOCI_TICK_LOG");
+        if (logTicks && simulation.ticks() % 10 == 0)
+            std::fprintf(stderr, "NOCI_TICKS %llu %lld\n",
+                static_cast<unsigned long long>(simulation.ticks()),
+                static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
     } catch (...) {
         // A failure that repeats at every tick is shown once, not ten times a second, and not
         // over another message still open: then a later tick shows it. It repeats when it is
@@ -371,10 +380,8 @@ void TFormNoci::Projection1Click(QObject *)
 
 void TFormNoci::Tampon1Click(QObject *)
 {
-    QRegion region;
-    for (const Screen *s : screens.all())
-        region += s->bounds();
-    clientArea->repaint(region);
+    // One rectangle: with a region of three, Qt splits the copy over its thread pool.
+    clientArea->repaint(screensArea(screens));
 }
 
 void TFormNoci::Obtenirdelaide1Click(QObject *)
@@ -389,6 +396,8 @@ void TFormNoci::limites1Click(QObject *)
 
 void TFormNoci::openViewer(const QString &movieFile)
 {
+    if (!FormSchema && m_makeViewer)
+        std::exchange(m_makeViewer, nullptr)();
     // The viewer is modal: a movie asking for it again while it is open changes nothing.
     if (!FormSchema || FormSchema->isOpen())
         return;

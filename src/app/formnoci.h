@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,8 @@ public:
     ~TFormNoci() override;
 
     void setViewer(TFormSchema *viewer) { FormSchema = viewer; }
+    // Makes the viewer when it is asked for before start-up has made it.
+    void setViewerFactory(std::function<void()> make) { m_makeViewer = std::move(make); }
     // Runs the activation sequence unless it has run already.
     void ensureActivated();
     bool activated() const { return m_activated; }
@@ -114,6 +117,7 @@ private:
     void notifyStateChanged();
 
     QPointer<TFormSchema> FormSchema;
+    std::function<void()> m_makeViewer;
     std::unique_ptr<MenuBinding> m_menuBinding;
     ShortcutDispatcher *m_shortcuts = nullptr;
     bool m_activated = false;

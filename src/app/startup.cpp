@@ -3,6 +3,12 @@
 #include "app/qttranslation.h"
 #include "movies/guard.h"
 
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
 namespace noci {
 
 void setApplicationTitle()
@@ -11,7 +17,25 @@ void setApplicationTitle()
     QApplication::setDesktopFileName(QStringLiteral("nociception"));
 }
 
-std::optional<Program> createWindows(const StartupHooks &hooks)
+namespace {
+
+void makeViewer(Program &program, const StartupHooks &hooks)
+{
+    program.FormSchema = std::make_unique<TFormSchema>();
+    if (hooks.afterViewer)
+        hooks.afterViewer();
+    program.FormNoci->setViewer(program.FormSchema.get());
+}
+
+void failed(Program &program, const QString &text)
+{
+    // Nothing of a half-made program may run inside the box's own loop.
+    program.FormSchema.reset();
+    program.FormNoci.reset();
+    errorReporter().show(QCoreApplication::translate("noci::Errors", "Erreur d'application"), text);
+}
+
+std::optional<Program> createMainWindow(const StartupHooks &hooks)
 {
     Program program;
     try {
@@ -19,16 +43,44 @@ std::optional<Program> createWindows(const StartupHooks &hooks)
         if (hooks.afterMainWindow)
             hooks.afterMainWindow();
         program.FormNoci->ensureActivated();
-        program.FormSchema = std::make_unique<TFormSchema>();
-        if (hooks.afterViewer)
-            hooks.afterViewer();
-        program.FormNoci->setViewer(program.FormSchema.get());
     } catch (...) {
-        const QString text = errorText(std::current_exception());
-        // Nothing of a half-made program may run inside the box's own loop.
-        program.FormSchema.reset();
-        program.FormNoci.reset();
-        errorReporter().show(QCoreApplication::translate("noci::Errors", "Erreur d'application"), text);
+        failed(program, errorText(std::current_exception()));
+        return std::nullopt;
+    }
+    return program;
+}
+
+// Calls done once both movies have drawn their first frame and the window has been painted,
+// or after a second at the latest (a window that is never shown draws nothing).
+void afterFirstFrame(TFormNoci &form, std::function<void()> done)
+{
+    auto once = std::make_shared<std::function<void()>>(std::move(done));
+    auto pending = std::make_shared<int>(2);
+    const auto run = [once] {
+        if (*once)
+            std::exchange(*once, nullptr)();
+    };
+    const auto rendered = [&form, pending, run] {
+        if (--*pending == 0)
+            QMetaObject::invokeMethod(&form, run, Qt::QueuedConnection);
+    };
+    for (MoviePlayer *player : { form.FlashXP, form.FlashMenu })
+        QObject::connect(player->quickWindow(), &QQuickWindow::afterRendering, &form, rendered,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(1000, &form, run);
+}
+
+} // namespace
+
+std::optional<Program> createWindows(const StartupHooks &hooks)
+{
+    auto program = createMainWindow(hooks);
+    if (!program)
+        return std::nullopt;
+    try {
+        makeViewer(*program, hooks);
+    } catch (...) {
+        failed(*program, errorText(std::current_exception()));
         return std::nullopt;
     }
     return program;
@@ -38,13 +90,31 @@ int runProgram(QApplication &app, const StartupHooks &hooks)
 {
     setApplicationTitle();
     installQtFrench(app);
-    auto program = createWindows(hooks);
+    auto program = createMainWindow(hooks);
     if (!program)
         return 1;
     if (!program->FormNoci->isVisible())
         return 0; // closed from inside a message box of the start-up
     QObject::connect(
         program->FormNoci.get(), &TFormNoci::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The viewer is not needed for the first frame: it is made after it, or when asked for.
+    bool viewerFailed = false;
+    const auto viewer = [&] {
+        if (program->FormSchema || viewerFailed || !program->FormNoci)
+            return;
+        try {
+            makeViewer(*program, hooks);
+        } catch (...) {
+            // Torn down from the loop, not from inside a handler of the window being deleted.
+            viewerFailed = true;
+            QTimer::singleShot(0, &app, [&, text = errorText(std::current_exception())] {
+                failed(*program, text);
+                app.exit(1);
+            });
+        }
+    };
+    program->FormNoci->setViewerFactory(viewer);
+    afterFirstFrame(*program->FormNoci, viewer);
     const int code = app.exec();
     program->FormSchema.reset();
     program->FormNoci.reset();

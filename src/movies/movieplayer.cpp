@@ -142,6 +142,7 @@ void MoviePlayer::dropMovie()
         return;
     QQuickItem *old = m_root;
     m_root = nullptr;
+    m_variables.clear();
     QObject::disconnect(old, nullptr, this, nullptr);
     old->setVisible(false);
     old->setParentItem(nullptr);
@@ -186,6 +187,7 @@ void MoviePlayer::setMovie(const QString &path)
 
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     m_root = item;
+    m_variables.clear();
     item->setParentItem(stage());
     if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
         connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
@@ -233,10 +235,20 @@ void MoviePlayer::Stop()
         QQmlProperty::write(m_root, QStringLiteral("playing"), false);
 }
 
+QQmlProperty MoviePlayer::variable(const QString &name) const
+{
+    if (!m_root)
+        return {};
+    auto found = m_variables.constFind(name);
+    if (found == m_variables.constEnd())
+        found = m_variables.insert(name, QQmlProperty(m_root, name));
+    return *found;
+}
+
 QString MoviePlayer::GetVariable(const QString &name) const
 {
     beat();
-    const QQmlProperty property(m_root, name);
+    const QQmlProperty property = variable(name);
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
     return property.read().toString();
@@ -245,9 +257,12 @@ QString MoviePlayer::GetVariable(const QString &name) const
 void MoviePlayer::SetVariable(const QString &name, const QString &value)
 {
     beat();
-    QQmlProperty property(m_root, name);
+    QQmlProperty property = variable(name);
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
+    // The same value again writes nothing: no change signal, no redraw of the movie.
+    if (property.isWritable() && property.read().toString() == value)
+        return;
     if (!property.write(value))
         throw PlayerError(QCoreApplication::translate(
             "noci::MoviePlayer", "La variable « %1 » de l'animation refuse la valeur « %2 »")

@@ -2,7 +2,9 @@
 
 #include "model/error.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QString>
@@ -66,10 +68,13 @@ private:
     void setNotice(const QString &text);
     void fitStage();
     QQuickItem *stage() const;
+    // The root's property name, looked up once per movie; invalid when it has none.
+    QQmlProperty variable(const QString &name) const;
 
     QString m_path;
     QPointer<QQuickItem> m_root;
     bool m_expectsCommands = false;
+    mutable QHash<QString, QQmlProperty> m_variables; // of m_root
 };
 
 } // namespace noci

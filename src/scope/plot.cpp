@@ -48,4 +48,37 @@ void paintScreens(QPainter &painter, const Screens &screens)
     }
 }
 
+void paintScreens(QPainter &painter, const Screens &screens, const QRect &area)
+{
+    for (const Screen *s : screens.all()) {
+        const QRect part = s->bounds().intersected(area);
+        if (s->hasPicture() && !part.isEmpty())
+            painter.drawImage(part.topLeft(), s->picture(), part.translated(-s->bounds().topLeft()));
+    }
+}
+
+QRect screensArea(const Screens &screens)
+{
+    QRect area;
+    for (const Screen *s : screens.all())
+        area = area.united(s->bounds());
+    return area;
+}
+
+QRect tickArea(const Screens &screens, const TickResult &tick)
+{
+    if (!tick.plotted || tick.moveOnly)
+        return {};
+    // The segments run from the previous point, SweepStep columns to the left, and the strokes
+    // stand on those columns or on the point's own.
+    const int first = tick.column - tick.SweepStep;
+    const int width = tick.SweepStep + 1;
+    QRect area;
+    for (const Screen *s : screens.all()) {
+        const QRect b = s->bounds();
+        area = area.united(QRect(b.left() + first, b.top(), width, b.height()).intersected(b));
+    }
+    return area;
+}
+
 } // namespace noci

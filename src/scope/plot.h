@@ -14,5 +14,13 @@ void plotTick(Screens &screens, const TickResult &tick);
 
 // Copies each picture whole, pixel for pixel, to its bounds.
 void paintScreens(QPainter &painter, const Screens &screens);
+// Copies the part of each picture that lies inside area.
+void paintScreens(QPainter &painter, const Screens &screens, const QRect &area);
+
+// The bounding rectangle of the three screens.
+[[nodiscard]] QRect screensArea(const Screens &screens);
+// What plotTick changed on the screens, as one rectangle: the columns from the tick's previous
+// point to its own point on the three screens. Empty when the tick drew nothing.
+[[nodiscard]] QRect tickArea(const Screens &screens, const TickResult &tick);
 
 } // namespace noci

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QDir>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTest>
 
 AppTest::AppTest()
 {
     previousDir = QDir::currentPath();
+    // Every test starts from the program's defaults, whatever an earlier one chose.
+    QSettings(QStringLiteral("Nociception"), QStringLiteral("Nociception")).clear();
 }
 
 AppTest::~AppTest()

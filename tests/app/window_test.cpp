@@ -3,10 +3,11 @@
 #include "app/mainmenutable.h"
 #include "model/layout.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 
@@ -189,6 +190,90 @@ TEST_F(AppTest, FailingToCreateAWindowEndsWithExitCodeOne)
     }
 }
 
+TEST_F(AppTest, TheViewerIsMadeAfterBothMoviesFirstFrame)
+{
+    writeDefaultFiles();
+    QDir::setCurrent(dir.path());
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    TFormNoci *form = nullptr;
+    int frames[2] = { 0, 0 };
+    bool viewerMade = false;
+    StartupHooks hooks;
+    hooks.afterMainWindow = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            form = form ? form : qobject_cast<TFormNoci *>(w);
+        ASSERT_NE(form, nullptr);
+        int k = 0;
+        for (MoviePlayer *player : { form->FlashXP, form->FlashMenu }) {
+            int *count = &frames[k++];
+            QObject::connect(
+                player->quickWindow(), &QQuickWindow::afterRendering, form, [count] { ++*count; });
+        }
+    };
+    hooks.afterViewer = [&] {
+        viewerMade = true;
+        EXPECT_TRUE(form->activated());
+        EXPECT_GT(frames[0], 0) << "the forearm was drawn first";
+        EXPECT_GT(frames[1], 0) << "the panel was drawn first";
+        QTimer::singleShot(
+            0, form, [form] { form->FlashMenuFSCommand(form, QStringLiteral("quitter"), {}); });
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(runProgram(*app, hooks), 0);
+    EXPECT_TRUE(viewerMade);
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+}
+
+TEST_F(AppTest, HelpAskedForBeforeTheViewerIsMadeOpensIt)
+{
+    writeDefaultFiles();
+    dir.write(QStringLiteral("aide.qml"), kPanelQml);
+    QDir::setCurrent(dir.path());
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    const auto viewerWindow = [] {
+        TFormSchema *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            found = found ? found : qobject_cast<TFormSchema *>(w);
+        return found;
+    };
+    int viewersMade = 0;
+    bool madeBeforeF1 = true;
+    QString shown;
+    StartupHooks hooks;
+    hooks.afterViewer = [&] { ++viewersMade; };
+    hooks.afterMainWindow = [&] {
+        TFormNoci *form = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            form = form ? form : qobject_cast<TFormNoci *>(w);
+        ASSERT_NE(form, nullptr);
+        // At the loop's first turn, before the movies have drawn anything.
+        QTimer::singleShot(0, form, [&, form] {
+            madeBeforeF1 = viewerWindow() != nullptr;
+            QTimer::singleShot(50, form, [&] {
+                if (TFormSchema *viewer = viewerWindow()) {
+                    shown = viewer->isVisible() ? viewer->Flash->movie() : QString();
+                    viewer->Quitter1Click(viewer);
+                }
+            });
+            form->runMenuItem(QStringLiteral("Obtenirdelaide1"));
+            QTimer::singleShot(
+                300, form, [form] { form->FlashMenuFSCommand(form, QStringLiteral("quitter"), {}); });
+        });
+    };
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(runProgram(*app, hooks), 0);
+    EXPECT_FALSE(madeBeforeF1) << "the viewer waits for the first frame";
+    EXPECT_TRUE(shown.endsWith(u"/aide.qml")) << shown.toStdString();
+    EXPECT_EQ(viewersMade, 1) << "made once, when asked for";
+    EXPECT_TRUE(reporter.shown.empty()) << reporter.texts().join(u'|').toStdString();
+}
+
 TEST_F(AppTest, ClosedFromInsideTheStartUpMessageTheProgramStillEnds)
 {
     dir.write(QStringLiteral("avantbras.qml"), kForearmQml);
@@ -291,8 +376,9 @@ TEST_F(AppTest, TheWindowFollowsTheScreen)
     tick();
     EXPECT_EQ(form->simulation.last().column, 8 + 8);
     // The sweep wraps at the new width.
-    while (!form->simulation.last().wrapped)
+    for (int i = 0; i < 1000 && !form->simulation.last().wrapped; ++i)
         tick();
+    EXPECT_TRUE(form->simulation.last().wrapped);
     EXPECT_EQ(form->simulation.last().SweepPos, 0);
     EXPECT_GE(l.ImageOscilloE.width, 600);
 }

@@ -27,6 +27,18 @@ Item {
     property string temperature: "20"
 })";
 
+// A temperature that follows another property until something writes it, and a count of its
+// changes.
+constexpr const char *kBoundQml = R"(import QtQuick
+Item {
+    width: 400; height: 200
+    property string source: "20"
+    property string temperature: source
+    property int changes: 0
+    onTemperatureChanged: changes++
+    readonly property string fixed: "x"
+})";
+
 // Replies to "go" by asking the player to replace it, from inside its own signal handler.
 constexpr const char *kSelfReplacingQml = R"(import QtQuick
 Item {
@@ -80,6 +92,61 @@ TEST_F(PlayerTest, UndeclaredOrRefusedVariablesRaise)
     } catch (const PlayerError &e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("puissance"))) << e.what();
     }
+}
+
+TEST_F(PlayerTest, WritingTheCurrentValueChangesNothing)
+{
+    load(QStringLiteral("bound.qml"), kBoundQml);
+    QQuickItem *root = player.movieRoot();
+    ASSERT_NE(root, nullptr);
+    const int changes = root->property("changes").toInt();
+    player.SetVariable(QStringLiteral("temperature"), QStringLiteral("20"));
+    EXPECT_EQ(root->property("changes").toInt(), changes);
+    root->setProperty("source", QStringLiteral("25"));
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("25"))
+        << "the same value again is not written, so the binding still holds";
+    EXPECT_EQ(root->property("changes").toInt(), changes + 1);
+    player.SetVariable(QStringLiteral("temperature"), QStringLiteral("30"));
+    root->setProperty("source", QStringLiteral("35"));
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("30"))
+        << "a new value is written";
+    EXPECT_EQ(root->property("changes").toInt(), changes + 2);
+    EXPECT_THROW(player.SetVariable(QStringLiteral("fixed"), QStringLiteral("x")), PlayerError)
+        << "a read-only variable refuses even its own value";
+}
+
+// The variables are looked up once per movie: each movie loaded answers with its own.
+TEST_F(PlayerTest, VariablesFollowTheMovieLoaded)
+{
+    struct Case {
+        const char *file;
+        const char *qml;
+        const char *temperature; // nullptr: no such variable
+    };
+    const Case cases[] = {
+        { "avantbras.qml", kForearmQml, "20" },
+        { "bound.qml", kBoundQml, "20" },
+        { "typed.qml", kTypedQml, "20" },
+        { "selfreplacing.qml", kSelfReplacingQml, nullptr },
+        { "avantbras.qml", kForearmQml, "20" },
+    };
+    int loaded = 0;
+    for (const Case &c : cases) {
+        load(QString::fromLatin1(c.file), c.qml);
+        ++loaded;
+        const QString name = QStringLiteral("temperature");
+        if (!c.temperature) {
+            EXPECT_THROW((void)player.GetVariable(name), PlayerError) << c.file;
+            EXPECT_THROW(player.SetVariable(name, QStringLiteral("1")), PlayerError) << c.file;
+            continue;
+        }
+        EXPECT_EQ(player.GetVariable(name), QString::fromLatin1(c.temperature)) << c.file;
+        const QString value = QString::number(40 + loaded);
+        player.SetVariable(name, value);
+        EXPECT_EQ(player.movieRoot()->property("temperature").toString(), value) << c.file;
+    }
+    player.setMovie(dir.file(QStringLiteral("missing.qml")));
+    EXPECT_THROW((void)player.GetVariable(QStringLiteral("temperature")), PlayerError) << "no movie loaded";
 }
 
 TEST_F(PlayerTest, PlayAndStopSetPlayingWhenDeclared)

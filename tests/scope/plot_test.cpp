@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <utility>
 
@@ -210,4 +211,74 @@ TEST(PaintScreens, CopiesEachPicturePixelForPixel)
         EXPECT_EQ(window.pixel(b.left() - 1, b.top()), qRgb(1, 2, 3));
         EXPECT_EQ(window.pixel(b.right() + 1, b.bottom()), qRgb(1, 2, 3));
     }
+}
+
+TEST(PaintScreens, CopiesOnlyThePartsInsideTheArea)
+{
+    Scope s;
+    s.tick(30, 30, 20);
+    s.tick(60, 80, 20);
+    const QRect area(100, 100, 9, 200); // across two screens and the gap between them
+    QImage window(1024, 748, QImage::Format_RGB32);
+    window.fill(qRgb(1, 2, 3));
+    {
+        QPainter painter(&window);
+        paintScreens(painter, s.screens, area);
+    }
+    for (int y = 0; y < window.height(); ++y) {
+        for (int x = 0; x < window.width(); ++x) {
+            QRgb expected = qRgb(1, 2, 3);
+            for (const Screen *screen : s.screens.all()) {
+                const QRect b = screen->bounds();
+                if (area.contains(x, y) && b.contains(x, y))
+                    expected = screen->picture().pixel(x - b.left(), y - b.top());
+            }
+            ASSERT_EQ(window.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(PaintScreens, AreaOfAllThreeScreens)
+{
+    Scope s;
+    EXPECT_EQ(screensArea(s.screens), QRect(1, 1, 680, 372));
+}
+
+// Every pixel a tick changes lies in its area, which is the tick's columns on the three screens.
+TEST(Plot, TickAreaHoldsEverythingTheTickChanged)
+{
+    struct Case {
+        int step;
+        std::int32_t rate;
+    };
+    for (const Case c : { Case { 4, 40 }, Case { 8, 28 }, Case { 12, 3 }, Case { 16, 40 }, Case { 16, 0 } }) {
+        Scope s(200, c.step);
+        int drawn = 0;
+        for (int i = 0; i < 80; ++i) {
+            std::array<QImage, 3> before;
+            for (int k = 0; k < 3; ++k)
+                before[k] = s.screens.all()[k]->picture().copy();
+            const int temperature = 20 + (i * 7) % 45;
+            const TickResult r = s.tick(temperature, (i * 13) % 101, c.rate);
+            const QRect area = tickArea(s.screens, r);
+            if (r.wrapped || r.moveOnly) {
+                EXPECT_TRUE(area.isEmpty()) << "step " << c.step << " tick " << i;
+                continue;
+            }
+            ++drawn;
+            const QRect columns
+                = QRect(1 + r.column - c.step, 1, c.step + 1, 372).intersected(screensArea(s.screens));
+            EXPECT_EQ(area, columns) << "step " << c.step << " tick " << i;
+            for (int k = 0; k < 3; ++k) {
+                const Screen *screen = s.screens.all()[k];
+                for (const auto &[x, y] : changed(before[k], screen->picture()))
+                    EXPECT_TRUE(area.contains(screen->bounds().topLeft() + QPoint(x, y)))
+                        << screen->name().toStdString() << " step " << c.step << " tick " << i << " at " << x
+                        << "," << y;
+            }
+        }
+        EXPECT_GT(s.clears, 0) << "the sweep wrapped at step " << c.step;
+        EXPECT_GT(drawn, 10);
+    }
+    EXPECT_TRUE(tickArea(Scope().screens, TickResult {}).isEmpty()) << "a tick that did not plot";
 }
