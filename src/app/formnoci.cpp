@@ -58,6 +58,7 @@ TFormNoci::TFormNoci(QWidget *parent)
 {
     subscribe(&m_plotView);
     subscribe(&m_logView);
+    subscribe(&m_soundView);
 
     setObjectName(QStringLiteral("FormNoci"));
     setWindowTitle(QStringLiteral("Modèle pour la nociception"));
@@ -66,6 +67,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     m_menuBinding = std::make_unique<MenuBinding>(
         menuBar(), MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
     MainMenu1.onChange = [this] { m_menuBinding->sync(); };
+    m_soundView.attach(MainMenu1, m_menuBinding->action(kSoundItem));
 
     clientArea = new ClientArea(screens, this);
     setCentralWidget(clientArea);
@@ -315,6 +317,11 @@ void TFormNoci::Obtenirdelaide1Click(QObject *)
 void TFormNoci::limites1Click(QObject *)
 {
     openViewer(QStringLiteral("limites.qml"));
+}
+
+void TFormNoci::Son1Click(QObject *)
+{
+    m_soundView.toggle();
 }
 
 void TFormNoci::openViewer(const QString &movieFile)

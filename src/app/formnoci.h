@@ -3,6 +3,7 @@
 #include "app/clientarea.h"
 #include "app/plotview.h"
 #include "app/recordinglogview.h"
+#include "app/soundview.h"
 #include "app/tickview.h"
 #include "model/simulation.h"
 #include "movies/mainmenu.h"
@@ -57,6 +58,7 @@ public:
     void Tampon1Click(QObject *Sender);
     void Obtenirdelaide1Click(QObject *Sender);
     void limites1Click(QObject *Sender);
+    void Son1Click(QObject *Sender);
 
     // Runs a menu item's handler by the item's name, as the menu or its shortcut does; false
     // when the item has no handler.
@@ -82,6 +84,7 @@ public:
     void subscribe(TickView *view) { m_views.push_back(view); }
     void unsubscribe(TickView *view);
     const RecordingLog &recordingLog() const { return m_logView.log; }
+    const SoundView &soundView() const { return m_soundView; }
 
     // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
     void runTick();
@@ -106,6 +109,7 @@ private:
     std::optional<QString> m_tickError;
     PlotView m_plotView;
     RecordingLogView m_logView;
+    SoundView m_soundView;
     std::vector<TickView *> m_views;
 };
 

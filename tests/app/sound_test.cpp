@@ -1,0 +1,114 @@
+#include "app/soundview.h"
+#include "model/clicktrain.h"
+#include "support/pulseserver.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace noci;
+
+namespace {
+
+struct Played {
+    std::vector<double> expectedMs; // from the first tick, with ticks exactly 100 ms apart
+    std::vector<double> heardMs; // onsets in the capture, from the first tick's start
+    double firstLatencyMs = 0.0; // how much later than its due time the first click was heard
+};
+
+// Records at a constant rate for `ticks` ticks, the view fed by a 100 ms timer as in the window.
+Played record(SoundView &view, SinkCapture &capture, std::int32_t step, std::int32_t rate, int ticks)
+{
+    Simulation s;
+    s.setSweepGeometry(1278, 176);
+    s.setSweepStep(step);
+    s.start();
+    s.clearSweep();
+    view.onStateChanged(s);
+    EXPECT_TRUE(view.sinkOpen()) << "a recording runs with the sound on";
+    spinFor(300); // the sink's stream is set up
+
+    Played played;
+    double startMs = 0.0;
+    int done = 0;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (done == 0)
+            startMs = capture.capturedMs(); // as far as the capture has come
+        const TickResult t = s.advance(50, 100, rate);
+        for (std::int32_t o : clickOffsets(t, PulseServer::kRate))
+            played.expectedMs.push_back(100.0 * done + 1000.0 * o / PulseServer::kRate);
+        view.onTick(t);
+        ++done;
+    });
+    timer.start();
+    while (done < ticks)
+        spinFor(5);
+    timer.stop();
+    spinFor(250); // the last tick's 100 ms
+    s.stop();
+    view.onStateChanged(s);
+    EXPECT_FALSE(view.sinkOpen()) << "stopped: the sink is closed";
+    spinFor(200);
+
+    const auto samples = capture.samples();
+    const auto from = std::size_t(startMs * PulseServer::kRate / 1000.0);
+    const std::vector<qint16> part(
+        samples.begin() + std::ptrdiff_t(std::min(from, samples.size())), samples.end());
+    for (qint64 at : onsets(part, 8000, 2.0))
+        played.heardMs.push_back(1000.0 * double(at) / PulseServer::kRate);
+    if (!played.heardMs.empty() && !played.expectedMs.empty()) {
+        played.firstLatencyMs = played.heardMs.front() - played.expectedMs.front();
+        const double shift = played.heardMs.front() - played.expectedMs.front();
+        for (double &h : played.heardMs)
+            h -= shift;
+    }
+    return played;
+}
+
+} // namespace
+
+// The real audio path: Qt Multimedia to a PulseAudio server of the test's own, whose null sink
+// is read back through its monitor. Each action potential is heard once, at its own instant.
+TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
+{
+    PulseServer server;
+    if (!server.failure().isEmpty())
+        GTEST_SKIP() << "no private PulseAudio server: " << server.failure().toStdString();
+    server.useInThisProcess();
+    SinkCapture capture(server);
+    ASSERT_TRUE(capture.waitForData(5000)) << "the null sink's monitor gives no data";
+    spinFor(300);
+
+    SoundView view;
+    ASSERT_TRUE(view.available()) << "Qt Multimedia sees the private server's sink";
+    ASSERT_TRUE(view.on()) << "on by default";
+
+    struct Case {
+        std::int32_t step, rate;
+        int ticks;
+    };
+    const Case cases[] = {
+        { kStepNormale, 28, 30 }, // the nociceptive fibre at 100 W
+        { kStepEtroite, 5, 30 }, // sparse: the stream runs dry between clicks
+        { kStepTresLarge, 80, 20 }, // dense
+        { kStepLarge, 0, 10 }, // silence
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " rate " << c.rate);
+        const Played p = record(view, capture, c.step, c.rate, c.ticks);
+        std::printf("step %d rate %d: %zu clicks expected, %zu heard, first %.1f ms after its due time\n",
+            c.step, c.rate, p.expectedMs.size(), p.heardMs.size(), p.firstLatencyMs);
+        ASSERT_EQ(p.heardMs.size(), p.expectedMs.size());
+        double worst = 0.0;
+        for (std::size_t i = 0; i < p.heardMs.size(); ++i) {
+            worst = std::max(worst, std::abs(p.heardMs[i] - p.expectedMs[i]));
+            EXPECT_NEAR(p.heardMs[i], p.expectedMs[i], 6.0) << "click " << i;
+        }
+        std::printf("  worst spacing error %.2f ms\n", worst);
+    }
+}
