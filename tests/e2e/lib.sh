@@ -165,11 +165,13 @@ stepping_panel() {
 # start_noci: starts the program in CASE_DIR (stdout and stderr go to files there) and
 # waits until its main window is mapped; sets NOCI_PID and NOCI_WIN.
 start_noci() {
-    # On the X server as a user would see it, whatever the caller's Qt settings.
-    mkdir -p "$E2E_WORK/xdg"
+    # On the X server as a user would see it, whatever the caller's Qt settings; the stored
+    # preference in a folder of the test's own; no sound server but the test's own, if any.
+    mkdir -p "$E2E_WORK/xdg" "$E2E_WORK/config"
     chmod 700 "$E2E_WORK/xdg"
     (cd "$CASE_DIR" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         -u QT_QUICK_BACKEND -u QT_STYLE_OVERRIDE QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$E2E_WORK/xdg" \
+        XDG_CONFIG_HOME="$E2E_WORK/config" PULSE_SERVER="${E2E_PULSE_SERVER:-unix:/nonexistent/noci-no-sound}" \
         "$NOCI") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
     NOCI_PID=$!
     NOCI_WIN=""
