@@ -25,11 +25,31 @@ QSettings settings()
 
 const QString kSettingKey = QStringLiteral("son");
 
+// Qt Multimedia's own words about the sound server (from its threads too): the view says in one
+// line what they mean for the program; everything else goes on as before.
+QtMessageHandler g_nextHandler = nullptr;
+
+void dropSoundServerMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(u"PulseAudioService:") || message.startsWith(u"\"Stream error:")
+        || message.startsWith(u"Stream error:"))
+        return;
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 SoundView::SoundView(QObject *parent)
     : QObject(parent)
 {
+    static const bool filtered = [] {
+        g_nextHandler = qInstallMessageHandler(dropSoundServerMessages);
+        return true;
+    }();
+    (void)filtered;
     m_on = settings().value(kSettingKey, true).toBool();
     m_clock.start();
     m_wake.setSingleShot(true);

@@ -68,7 +68,17 @@ onsets() {
         awk '/^;/ { next } { v = $2 < 0 ? -$2 : $2; if (v >= 0.25) { if ($1 - last > 0.002) print $1; last = $1 } }'
 }
 
-# sound_case TIMEBASE STEP: records at that timebase (a panel command) and counts the clicks.
+# expect_one_line TEXT: the program's standard error holds one line besides the test movies'
+# own, and it says TEXT.
+expect_one_line() {
+    local others
+    others=$(grep -v 'E2E-' "$CASE_DIR/stderr.log" || true)
+    [ "$(grep -c . <<<"$others")" -eq 1 ] && grep -q "$1" <<<"$others" ||
+        fail "standard error should hold one line about the sound ($1), holds:
+$others"
+}
+
+# sound_case TIMEBASE: records at that timebase (a panel command) and counts the clicks.
 sound_case() {
     local timebase=$1
     new_dir "$timebase"
@@ -99,6 +109,7 @@ sound_case() {
     expect_advancing after-server
     [ "$(xdotool search --onlyvisible --pid "$NOCI_PID" 2>/dev/null | wc -l)" -le 1 ] ||
         fail "another window opened when the sound server went away"
+    expect_one_line "the sound output stopped"
 
     # From the first click on, 6 s of the recording.
     tail -c +"$((begin + 1))" "$CAPTURE" >"$CASE_DIR/recording.raw"
@@ -133,9 +144,7 @@ no_server_case() {
     expect_advancing silent
     [ "$(xdotool search --onlyvisible --pid "$NOCI_PID" 2>/dev/null | wc -l)" -le 1 ] ||
         fail "a window besides the main one without a sound server"
-    local lines
-    lines=$(grep -c "not heard" "$CASE_DIR/stderr.log" || true)
-    [ "$lines" -eq 1 ] || fail "$lines lines about the sound on standard error, not one"
+    expect_one_line "no sound output"
     log "no server: recording, one line: $(grep "not heard" "$CASE_DIR/stderr.log")"
 }
 
