@@ -4,7 +4,8 @@
 # a PulseAudio server of the script's own with a null sink, a 1920x1080 Xvfb. See README.md.
 #   bench/sound_cpu.sh [BUILD_DIR]        (default: build/ at the top of the tree)
 # Environment: NOCI_SOUND_PHASES (8: on, off, on, ...), NOCI_SOUND_SECONDS (20 a phase),
-# NOCI_SOUND_RATE (a constant firing rate instead of the shipped curve).
+# NOCI_SOUND_RATE (a constant firing rate instead of the shipped curve), NOCI_SOUND_THREADS=1
+# (each thread's CPU at the end).
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,7 +34,10 @@ trap cleanup EXIT
 pa=$work/pulse
 mkdir -p "$pa/home" "$pa/run" "$pa/state" "$work/config" "$work/xdg"
 chmod 700 "$pa" "$pa/home" "$pa/run" "$pa/state" "$work/xdg"
-pa_env() { env HOME="$pa/home" PULSE_RUNTIME_PATH="$pa/run" PULSE_STATE_PATH="$pa/state" "$@"; }
+pa_env() {
+    env HOME="$pa/home" XDG_CONFIG_HOME="$pa/home/.config" PULSE_RUNTIME_PATH="$pa/run" \
+        PULSE_STATE_PATH="$pa/state" "$@"
+}
 pa_env pulseaudio -n --daemonize=yes --exit-idle-time=-1 --system=false --use-pid-file=yes \
     -L "module-native-protocol-unix auth-anonymous=1 socket=$pa/native" \
     -L "module-null-sink sink_name=noci_null rate=48000 channels=2" >"$work/pulse.log" 2>&1 ||
@@ -51,7 +55,7 @@ inject() {
 dir=$work/data
 cp -r "$top/data" "$dir"
 if [ -n "${NOCI_SOUND_RATE:-}" ]; then # a curve that fires at this rate at every temperature
-    for i in $(seq 0 100); do echo "$NOCI_SOUND_RATE"; done >"$dir/c1.crb"
+    yes "$NOCI_SOUND_RATE" | head -n 101 >"$dir/c1.crb"
 fi
 inject "$dir/avantbras.qml" '    Timer { interval: 500; running: true; onTriggered: parent.puissance = "100" }'
 inject "$dir/menu_panel2.qml" "    Item {
@@ -110,5 +114,9 @@ done
 awk -v a="$on_sum" -v n="$on_n" -v b="$off_sum" -v m="$off_n" -v c="$pa_on" -v d="$pa_off" 'BEGIN {
     printf "\nmean: program %.3f %% with the sound on, %.3f %% off: the sound adds %.3f %% of one core\n", a / n, b / m, a / n - b / m
     printf "sound server: %.3f %% on, %.3f %% off\n", c / n, d / m }'
-[ -n "${NOCI_SOUND_THREADS:-}" ] && for t in /proc/$pid/task/*; do echo "$(cat $t/comm) $(awk "{print \$14+\$15}" $t/stat) $(grep ctxt $t/status | tr "\n" " ")"; done
+if [ -n "${NOCI_SOUND_THREADS:-}" ]; then # each thread's clock ticks and context switches
+    for t in /proc/"$pid"/task/*; do
+        echo "$(cat "$t/comm") $(awk '{ print $14 + $15 }' "$t/stat") $(grep ctxt "$t/status" | tr '\n' ' ')"
+    done
+fi
 grep -v NOCI_PHASE "$log" | head -n 5 >&2 || true

@@ -29,8 +29,8 @@ pulse_start() {
     done
 }
 pa_env() {
-    env HOME="$PA_DIR/home" PULSE_RUNTIME_PATH="$PA_DIR/run" PULSE_STATE_PATH="$PA_DIR/state" \
-        PULSE_SERVER="unix:$PA_DIR/native" "$@" >/dev/null 2>&1
+    env HOME="$PA_DIR/home" XDG_CONFIG_HOME="$PA_DIR/home/.config" PULSE_RUNTIME_PATH="$PA_DIR/run" \
+        PULSE_STATE_PATH="$PA_DIR/state" PULSE_SERVER="unix:$PA_DIR/native" "$@" >/dev/null 2>&1
 }
 
 # pulse_stop: ends the server by its PID.
@@ -45,8 +45,8 @@ pulse_stop() {
 
 capture_start() {
     CAPTURE=$CASE_DIR/capture-$1.raw
-    env HOME="$PA_DIR/home" PULSE_RUNTIME_PATH="$PA_DIR/run" PULSE_SERVER="unix:$PA_DIR/native" \
-        parec --device=noci_capture --format=s16le --rate=$SAMPLE_RATE --channels=1 --latency-msec=10 \
+    env HOME="$PA_DIR/home" XDG_CONFIG_HOME="$PA_DIR/home/.config" PULSE_RUNTIME_PATH="$PA_DIR/run" \
+        PULSE_SERVER="unix:$PA_DIR/native" parec --device=noci_capture --format=s16le --rate=$SAMPLE_RATE --channels=1 --latency-msec=10 \
         >"$CAPTURE" 2>"$CASE_DIR/parec.log" &
     CAPTURE_PID=$!
     # The idle null sink delivers data only about 1.3 s after the capture starts.
@@ -68,14 +68,21 @@ onsets() {
         awk '/^;/ { next } { v = $2 < 0 ? -$2 : $2; if (v >= 0.25) { if ($1 - last > 0.002) print $1; last = $1 } }'
 }
 
+# flat_curve FILE: a response curve at RATE whatever the temperature.
+flat_curve() {
+    local n
+    for n in $(seq 0 100); do echo "$RATE   ;  $n degC"; done >"$1"
+}
+
 # expect_one_line TEXT: the program's standard error holds one line besides the test movies'
 # own, and it says TEXT.
 expect_one_line() {
     local others
     others=$(grep -v 'E2E-' "$CASE_DIR/stderr.log" || true)
-    [ "$(grep -c . <<<"$others")" -eq 1 ] && grep -q "$1" <<<"$others" ||
+    if [ "$(grep -c . <<<"$others")" -ne 1 ] || ! grep -q "$1" <<<"$others"; then
         fail "standard error should hold one line about the sound ($1), holds:
 $others"
+    fi
 }
 
 # sound_case TIMEBASE: records at that timebase (a panel command) and counts the clicks.
@@ -85,8 +92,7 @@ sound_case() {
     trap 'rc=$?; capture_stop; pulse_stop; (exit $rc); e2e_case_cleanup' EXIT
     forearm_movie "$CASE_DIR/avantbras.qml" 100
     stepping_panel "$CASE_DIR/menu_panel2.qml" "$timebase" startrecord
-    local i
-    for i in $(seq 0 100); do echo $RATE; done >"$CASE_DIR/c1.crb"
+    flat_curve "$CASE_DIR/c1.crb"
     cp "$CASE_DIR/c1.crb" "$CASE_DIR/c2.crb"
     pulse_start
     capture_start rec
@@ -135,7 +141,7 @@ no_server_case() {
     new_dir none
     forearm_movie "$CASE_DIR/avantbras.qml" 100
     plain_movie "$CASE_DIR/menu_panel2.qml" 320 720 "#d8d8d8"
-    for i in $(seq 0 100); do echo $RATE; done >"$CASE_DIR/c1.crb"
+    flat_curve "$CASE_DIR/c1.crb"
     cp "$CASE_DIR/c1.crb" "$CASE_DIR/c2.crb"
     start_noci
     wait_drawn
@@ -149,8 +155,10 @@ no_server_case() {
 }
 
 main() {
-    command -v pulseaudio >/dev/null && command -v parec >/dev/null && command -v sox >/dev/null ||
-        { echo "missing pulseaudio, parec or sox (tools/deps.sh)" >&2; exit 2; }
+    local tool
+    for tool in pulseaudio parec pactl sox; do
+        command -v "$tool" >/dev/null || { echo "missing tool: $tool (tools/deps.sh)" >&2; exit 2; }
+    done
     on_display 1280 800 sound_case echelle2
     on_display 1280 800 sound_case echelle1
     on_display 1024 768 no_server_case

@@ -20,6 +20,7 @@ QProcessEnvironment serverEnvironment(const QString &root)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("PULSE_SERVER"));
     env.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/home/.config"));
     env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), root + QStringLiteral("/run"));
     env.insert(QStringLiteral("PULSE_STATE_PATH"), root + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root + QStringLiteral("/run"));
@@ -132,7 +133,9 @@ bool PulseServer::stop()
 void PulseServer::useInThisProcess() const
 {
     const QProcessEnvironment env = clientEnvironment(m_dir.path());
-    for (const char *name : { "PULSE_SERVER", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH" })
+    // HOME and XDG_CONFIG_HOME too: the client library keeps its cookie there.
+    for (const char *name :
+        { "PULSE_SERVER", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH", "HOME", "XDG_CONFIG_HOME" })
         qputenv(name, env.value(QLatin1String(name)).toLocal8Bit());
 }
 
