@@ -1,12 +1,15 @@
+#include "app/mainmenutable.h"
 #include "app/soundview.h"
 #include "model/clicktrain.h"
 #include "support/pulseserver.h"
 
+#include <QAction>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace noci;
 
@@ -86,6 +89,72 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
     SoundView view;
     ASSERT_TRUE(view.available()) << "Qt Multimedia sees the private server's sink";
     ASSERT_TRUE(view.on()) << "on by default";
+    MenuState menu(mainMenuTable());
+    QAction item(QStringLiteral("Son des potentiels d'action"));
+    view.attach(menu, &item);
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_EQ(item.text(), QStringLiteral("Son des potentiels d'action")) << "available: no suffix";
+    EXPECT_TRUE(menu.checked(kSoundItem));
+
+    // The sink is open only while the sound is on and a recording runs.
+    {
+        Simulation s;
+        s.setSweepGeometry(1278, 176);
+        s.setSweepStep(kStepNormale);
+        struct Step {
+            const char *what;
+            std::function<void()> act;
+            bool open;
+        };
+        const Step steps[] = {
+            { "idle", [&] { view.onStateChanged(s); }, false },
+            { "recording",
+                [&] {
+                    s.start();
+                    view.onStateChanged(s);
+                },
+                true },
+            { "sound off", [&] { view.toggle(); }, false },
+            { "a tick with the sound off", [&] { view.onTick(s.advance(50, 100, 28)); }, false },
+            { "sound on", [&] { view.toggle(); }, true },
+            { "paused",
+                [&] {
+                    s.togglePause();
+                    view.onStateChanged(s);
+                },
+                false },
+            { "a paused tick", [&] { view.onTick(s.advance(50, 100, 28)); }, false },
+            { "resumed",
+                [&] {
+                    s.togglePause();
+                    view.onStateChanged(s);
+                },
+                true },
+            { "stopped",
+                [&] {
+                    s.stop();
+                    view.onStateChanged(s);
+                },
+                false },
+            { "a tick of a new recording",
+                [&] {
+                    s.start();
+                    view.onTick(s.advance(50, 100, 28));
+                },
+                true },
+            { "stopped again",
+                [&] {
+                    s.stop();
+                    view.onStateChanged(s);
+                },
+                false },
+        };
+        for (const Step &step : steps) {
+            step.act();
+            EXPECT_EQ(view.sinkOpen(), step.open) << step.what;
+            EXPECT_EQ(menu.checked(kSoundItem), view.on()) << step.what;
+        }
+    }
 
     struct Case {
         std::int32_t step, rate;
