@@ -4,6 +4,7 @@
 #include "support/pulseserver.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -86,7 +87,10 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
     ASSERT_TRUE(capture.waitForData(5000)) << "the null sink's monitor gives no data";
     spinFor(300);
 
+    QElapsedTimer made;
+    made.start();
     SoundView view;
+    std::printf("the view found the server's sink in %.1f ms\n", double(made.nsecsElapsed()) / 1e6);
     ASSERT_TRUE(view.available()) << "Qt Multimedia sees the private server's sink";
     ASSERT_TRUE(view.on()) << "on by default";
     MenuState menu(mainMenuTable());
