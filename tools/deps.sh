@@ -19,13 +19,14 @@ noci_install_missing() {
 NOCI_RUNTIME_PACKAGES=(
     qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
     qml6-module-qtquick-window fonts-dejavu-core qt6-translations-l10n
+    libqt6multimedia6 # also ships the multimedia backend plugins; talks to PulseAudio itself
 )
 NOCI_BUILD_PACKAGES=(
-    build-essential cmake qt6-base-dev qt6-declarative-dev libgl-dev
+    build-essential cmake qt6-base-dev qt6-declarative-dev qt6-multimedia-dev libgl-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 NOCI_TEST_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
     xvfb xauth xdotool imagemagick x11-utils appstream desktop-file-utils dpkg-dev file poppler-utils
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi pulseaudio pulseaudio-utils sox
 )

@@ -79,6 +79,7 @@ TFormNoci::TFormNoci(QWidget *parent)
 {
     subscribe(&m_plotView);
     subscribe(&m_logView);
+    subscribe(&m_soundView);
 
     setObjectName(QStringLiteral("FormNoci"));
     setWindowTitle(QCoreApplication::translate("noci::TFormNoci", "Modèle pour la nociception"));
@@ -87,6 +88,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     m_menuBinding = std::make_unique<MenuBinding>(
         menuBar(), MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
     MainMenu1.onChange = [this] { m_menuBinding->sync(); };
+    m_soundView.attach(MainMenu1, m_menuBinding->action(kSoundItem));
 
     MainMenu1.setChecked(u"Projection1", loadPreference(QStringLiteral("projection"), false));
 
@@ -392,6 +394,11 @@ void TFormNoci::Obtenirdelaide1Click(QObject *)
 void TFormNoci::limites1Click(QObject *)
 {
     openViewer(QStringLiteral("limites.qml"));
+}
+
+void TFormNoci::Son1Click(QObject *)
+{
+    m_soundView.toggle();
 }
 
 void TFormNoci::openViewer(const QString &movieFile)

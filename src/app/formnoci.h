@@ -4,6 +4,7 @@
 #include "app/panelview.h"
 #include "app/plotview.h"
 #include "app/recordinglogview.h"
+#include "app/soundview.h"
 #include "app/tickview.h"
 #include "model/simulation.h"
 #include "movies/mainmenu.h"
@@ -66,6 +67,7 @@ public:
     void Tampon1Click(QObject *Sender);
     void Obtenirdelaide1Click(QObject *Sender);
     void limites1Click(QObject *Sender);
+    void Son1Click(QObject *Sender);
 
     // Lays the window out again for a new size of the screen, on cleared screens of that size.
     void followScreen(const QRect &available, int screenWidth);
@@ -98,6 +100,7 @@ public:
     void clearRecordingLog();
     // The measuring cursor, the curve window and the saved files.
     Lesson &lesson() { return *m_lesson; }
+    const SoundView &soundView() const { return m_soundView; }
 
     // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
     void runTick();
@@ -133,6 +136,7 @@ private:
     PlotView m_plotView;
     RecordingLogView m_logView;
     std::unique_ptr<PanelView> m_panelView;
+    SoundView m_soundView;
     std::vector<TickView *> m_views;
     std::unique_ptr<Lesson> m_lesson;
 };

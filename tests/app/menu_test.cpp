@@ -32,7 +32,7 @@ std::vector<std::string> checkedItems(const MenuState &m)
 TEST(MainMenu, CheckMarksAtStartAndTheRadioRule)
 {
     MenuState m(mainMenuTable());
-    EXPECT_EQ(checkedItems(m), (std::vector<std::string> { "fibreII", "noir1", "Normale1" }));
+    EXPECT_EQ(checkedItems(m), (std::vector<std::string> { "fibreII", "noir1", "Normale1", "Son1" }));
 
     struct Step {
         const char *item;
@@ -40,12 +40,14 @@ TEST(MainMenu, CheckMarksAtStartAndTheRadioRule)
         std::vector<std::string> after;
     };
     const Step steps[] = {
-        { "fibreIa", true, { "fibreIa", "noir1", "Normale1" } }, // radio: the other fibre goes
-        { "tlarge1", true, { "fibreIa", "noir1", "tlarge1" } }, // its own submenu only
-        { "tlarge1", true, { "fibreIa", "noir1", "tlarge1" } }, // checking it again changes nothing
-        { "blanc1", true, { "fibreIa", "blanc1", "noir1", "tlarge1" } }, // not radio: noir1 stays
-        { "noir1", false, { "fibreIa", "blanc1", "tlarge1" } },
-        { "fibreIa", false, { "blanc1", "tlarge1" } }, // unchecking touches no other item
+        { "fibreIa", true, { "fibreIa", "noir1", "Normale1", "Son1" } }, // radio: the other fibre goes
+        { "tlarge1", true, { "fibreIa", "noir1", "tlarge1", "Son1" } }, // its own submenu only
+        { "tlarge1", true, { "fibreIa", "noir1", "tlarge1", "Son1" } }, // checking it again changes nothing
+        { "blanc1", true, { "fibreIa", "blanc1", "noir1", "tlarge1", "Son1" } }, // not radio: noir1 stays
+        { "noir1", false, { "fibreIa", "blanc1", "tlarge1", "Son1" } },
+        { "fibreIa", false, { "blanc1", "tlarge1", "Son1" } }, // unchecking touches no other item
+        { "Son1", false, { "blanc1", "tlarge1" } }, // the sound's mark stands alone
+        { "Son1", true, { "blanc1", "tlarge1", "Son1" } },
     };
     for (const auto &s : steps) {
         m.setChecked(QString::fromLatin1(s.item), s.on);

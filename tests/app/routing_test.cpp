@@ -95,6 +95,11 @@ TEST_F(RoutingTest, EachPanelCommandRunsItsHandler)
                                  t.sendCommand(QStringLiteral("limites"));
                              }).endsWith(u"/limites.qml"));
             } },
+        { "son",
+            [](RoutingTest &t) {
+                EXPECT_FALSE(t.form->MainMenu1.checked(u"Son1"));
+                EXPECT_FALSE(t.form->soundView().on());
+            } },
         { "quitter", [](RoutingTest &t) { EXPECT_FALSE(t.form->isVisible()); } },
     };
     for (const auto &c : cases) {
@@ -102,7 +107,7 @@ TEST_F(RoutingTest, EachPanelCommandRunsItsHandler)
         if (command != u"aide" && command != u"limites") {
             tick(2);
             sendCommand(command, QStringLiteral("ignored args"));
-            if (command != u"pauserecord" && command != u"quitter") {
+            if (command != u"pauserecord" && command != u"quitter" && command != u"son") {
                 EXPECT_EQ(form->simulation.sweep().SweepPos, 0) << c.command << ": screens cleared";
             }
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The commands a panel movie sends (fsCommand), one per click on a panel written for the
-# test: the recording commands, the timebases, the fibres and the two viewers, whose own
-# movies then send showschema, showphoto and quitter.
+# test: the recording commands, the timebases, the fibres, the two viewers, whose own
+# movies then send showschema, showphoto and quitter, and the sound.
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -53,7 +53,7 @@ panel_case() {
     new_dir run
     forearm_movie "$CASE_DIR/avantbras.qml" 100
     stepping_panel "$CASE_DIR/menu_panel2.qml" startrecord pauserecord pauserecord stoprecord \
-        echelle4 echelle1 echelle3 echelle2 fibreIa fibreII aide limites
+        echelle4 echelle1 echelle3 echelle2 fibreIa fibreII aide limites son son
     viewer_movie "$CASE_DIR/aide.qml" "$HELP" quitter
     viewer_movie "$CASE_DIR/limites.qml" "$LIMITS" showschema
     viewer_movie "$CASE_DIR/valmor_schema.qml" "$SCHEMA" showphoto
@@ -112,6 +112,15 @@ panel_case() {
     viewer_click quitter
     wait_for 5 "the viewer closed" shot_and absent viewer-closed "$PHOTO"
     same_screens "$SHOT" "$cleared" || fail "the screens changed behind the viewer"
+
+    # The sound's choice is the program's one stored preference.
+    local conf=$E2E_WORK/config/Nociception/Nociception.conf
+    send son
+    wait_for 3 "the sound off, stored" grep -qx "son=false" "$conf"
+    send son
+    wait_for 3 "the sound on again, stored" grep -qx "son=true" "$conf"
+    shot after-sound
+    same_screens "$SHOT" "$cleared" || fail "the sound's item changed the screens"
     alive || fail "the program ended"
     log "all the panel's and viewers' commands work"
 }

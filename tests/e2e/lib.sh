@@ -170,7 +170,8 @@ stepping_panel() {
 # waits until its main window (titled E2E_TITLE, or any window of the program when that is
 # empty) is mapped; sets NOCI_PID and NOCI_WIN.
 start_noci() {
-    # On the X server as a user would see it, whatever the caller's Qt settings.
+    # On the X server as a user would see it, whatever the caller's Qt settings; the stored
+    # preference in a folder of the test's own; no sound server but the test's own, if any.
     mkdir -p "$E2E_WORK/xdg" "$E2E_WORK/config"
     chmod 700 "$E2E_WORK/xdg"
     local locale=()
@@ -180,6 +181,7 @@ start_noci() {
     (cd "$CASE_DIR" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI \
         -u QT_QUICK_BACKEND -u QT_STYLE_OVERRIDE "${locale[@]}" QT_QPA_PLATFORM=xcb \
         XDG_RUNTIME_DIR="$E2E_WORK/xdg" XDG_CONFIG_HOME="$E2E_WORK/config" \
+        PULSE_SERVER="${E2E_PULSE_SERVER:-unix:/nonexistent/noci-no-sound}" \
         "$NOCI" "${args[@]}") >"$CASE_DIR/stdout.log" 2>"$CASE_DIR/stderr.log" &
     NOCI_PID=$!
     NOCI_WIN=""

@@ -1,6 +1,7 @@
 #include "movies/movieplayer.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,11 @@ int main(int argc, char *argv[])
     noci::MoviePlayer::useSoftwareRenderer();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's preference goes to a folder of the run's own, never the user's.
+    const QTemporaryDir settings;
+    for (auto format : { QSettings::NativeFormat, QSettings::IniFormat })
+        for (auto scope : { QSettings::UserScope, QSettings::SystemScope })
+            QSettings::setPath(format, scope, settings.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,183 @@
+#include "model/clicktrain.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+
+using namespace noci;
+
+namespace {
+
+constexpr std::int32_t kSampleRates[] = { 22050, 44100, 48000, 96000 };
+constexpr std::int32_t kSteps[] = { kStepEtroite, kStepNormale, kStepLarge, kStepTresLarge };
+
+// A recording on 1278-pixel screens (the 1920-pixel layout) at a constant rate: the clicks of
+// each plotted tick, as samples from the recording's start, tick k starting at k / 10 s.
+struct Recorded {
+    std::vector<std::int64_t> clicks;
+    std::vector<std::uint64_t> sweepStarts; // the plotted ticks that began a sweep
+    std::int32_t ticks = 0;
+};
+
+Recorded record(std::int32_t step, std::int32_t rate, std::int32_t sampleRate, std::int32_t ticks)
+{
+    Simulation s;
+    s.setSweepGeometry(1278, 176);
+    s.setSweepStep(step);
+    s.start();
+    s.clearSweep();
+    Recorded run;
+    run.ticks = ticks;
+    const std::int64_t perTick = sampleRate / kTicksPerSecond;
+    for (std::int32_t k = 0; k < ticks; ++k) {
+        const TickResult t = s.advance(50, 100, rate);
+        if (t.moveOnly)
+            run.sweepStarts.push_back(t.recordingTick);
+        for (std::int32_t o : clickOffsets(t, sampleRate))
+            run.clicks.push_back(std::int64_t(t.recordingTick) * perTick + o);
+    }
+    return run;
+}
+
+} // namespace
+
+TEST(ClickTrain, WaveformIsOneMillisecondBiphasicWithoutClipping)
+{
+    for (std::int32_t sr : kSampleRates) {
+        SCOPED_TRACE(sr);
+        const auto w = clickWaveform(sr);
+        const double ms = 1000.0 * double(w.size()) / sr;
+        EXPECT_GE(ms, 0.9);
+        EXPECT_LE(ms, 1.1);
+        const auto [lo, hi] = std::minmax_element(w.begin(), w.end());
+        EXPECT_LT(*lo, -32767 / 2) << "a clear first phase";
+        EXPECT_GT(*hi, 32767 / 5) << "a second phase";
+        EXPECT_GT(*lo, -32767 * 7 / 10) << "room left: no clipping";
+        EXPECT_LT(*hi, 32767 * 7 / 10);
+        EXPECT_EQ(w.front(), 0) << "no step at the start";
+        EXPECT_EQ(w.back(), 0) << "no step at the end";
+        const auto firstLoud = std::find_if(w.begin(), w.end(), [](auto v) { return std::abs(v) > 1000; });
+        ASSERT_NE(firstLoud, w.end());
+        EXPECT_LT(*firstLoud, 0) << "negative phase first, as the recorded spike";
+        const long sum = std::accumulate(w.begin(), w.end(), 0L);
+        const long magnitude
+            = std::accumulate(w.begin(), w.end(), 0L, [](long a, auto v) { return a + std::abs(v); });
+        EXPECT_LT(std::abs(sum), magnitude / 10) << "the phases balance: no offset left on the speaker";
+    }
+    EXPECT_TRUE(clickWaveform(0).empty());
+}
+
+TEST(ClickTrain, MixingAddsInsideTheBlockAndSaturates)
+{
+    const std::vector<std::int16_t> click { 1000, -2000, 3000 };
+    struct Case {
+        std::int64_t clickStart;
+        std::vector<std::int16_t> before, after;
+    };
+    const Case cases[] = {
+        { 10, { 0, 0, 0, 0 }, { 0, 1000, -2000, 3000 } }, // block starts at sample 9
+        { 7, { 5, 5, 5, 5 }, { 3005, 5, 5, 5 } }, // only the tail falls inside
+        { 12, { 0, 0, 0, 0 }, { 0, 0, 0, 1000 } }, // only the head
+        { 20, { 1, 2, 3, 4 }, { 1, 2, 3, 4 } }, // after the block
+        { 9, { 32000, -32000, 32000, 0 }, { 32767, -32768, 32767, 0 } }, // saturates
+    };
+    for (const Case &c : cases) {
+        auto block = c.before;
+        mixClick(block, 9, click, c.clickStart);
+        EXPECT_EQ(block, c.after) << "click at " << c.clickStart;
+    }
+}
+
+TEST(ClickTrain, OffsetsOfOneTickFollowItsActionPotentials)
+{
+    struct Case {
+        std::int32_t sweepPos, step, rate;
+        bool leftOwned;
+        std::vector<double> instants; // seconds, from the tick's previous point
+    };
+    const Case cases[] = {
+        { 16, 8, 10, false, { 0.0, 0.1 } }, // strokes at both ends of the tick
+        { 16, 8, 10, true, { 0.1 } }, // the left one belongs to the tick before
+        { 16, 8, 0, false, {} }, // rate 0: silence
+        { 8, 4, 40, true, { 0.025, 0.05, 0.075, 0.1 } }, // a stroke at every column
+        { 24, 8, 20, false, { 0.0, 0.05, 0.1 } },
+        { 30, 12, 30, false, { 1.0 / 60, 0.05, 1.0 / 12 } }, // every 4 columns from the sweep's start
+    };
+    for (const Case &c : cases) {
+        const SpikeTrain train = spikeTrain(c.sweepPos, c.step, c.rate, c.leftOwned);
+        for (std::int32_t sr : kSampleRates) {
+            SCOPED_TRACE(testing::Message()
+                << "pos " << c.sweepPos << " step " << c.step << " rate " << c.rate << " at " << sr << " Hz");
+            std::vector<std::int32_t> expected;
+            for (double t : c.instants)
+                expected.push_back(std::int32_t(std::lround(t * sr)));
+            EXPECT_EQ(clickOffsets(train, sr), expected);
+        }
+        EXPECT_TRUE(clickOffsets(train, 0).empty());
+    }
+}
+
+TEST(ClickTrain, OnlyARunningTickThatPlottedClicks)
+{
+    Simulation s;
+    s.setSweepGeometry(1278, 176);
+    s.setSweepStep(kStepNormale);
+    EXPECT_TRUE(clickOffsets(s.advance(50, 100, 40), 48000).empty()) << "idle";
+    s.start();
+    s.clearSweep();
+    EXPECT_TRUE(clickOffsets(s.advance(50, 100, 40), 48000).empty()) << "the sweep's first point moves only";
+    EXPECT_EQ(clickOffsets(s.advance(50, 100, 40), 48000).size(), 5u) << "recording, every other column";
+    s.togglePause();
+    EXPECT_TRUE(clickOffsets(s.advance(50, 100, 40), 48000).empty()) << "paused";
+    s.togglePause();
+    EXPECT_FALSE(clickOffsets(s.advance(50, 100, 40), 48000).empty()) << "resumed";
+    s.stop();
+    EXPECT_TRUE(clickOffsets(s.advance(50, 100, 40), 48000).empty()) << "stopped";
+}
+
+// Over 30 s of ticks: the clicks per second equal the rate within one (the strokes' rate, at
+// most one a column), never two clicks closer than one column, none at a tick boundary twice.
+TEST(ClickTrain, ClicksPerSecondEqualTheRateOverARun)
+{
+    constexpr std::int32_t kRates[] = { 0, 1, 3, 7, 10, 17, 28, 40, 55, 80, 160, 300 };
+    constexpr std::int32_t kTicks = 300;
+    for (std::int32_t step : kSteps) {
+        for (std::int32_t rate : kRates) {
+            for (std::int32_t sr : { 44100, 48000 }) {
+                SCOPED_TRACE(
+                    testing::Message() << "step " << step << " rate " << rate << " at " << sr << " Hz");
+                const Recorded run = record(step, rate, sr, kTicks);
+                const std::int32_t expected = std::min(rate, kTicksPerSecond * step);
+                // Each sweep's first tick only moves the pens: leave those ticks out.
+                const double seconds
+                    = double(kTicks - std::int32_t(run.sweepStarts.size())) / kTicksPerSecond;
+                const double perSecond = double(run.clicks.size()) / seconds;
+                EXPECT_NEAR(perSecond, expected, 1.0);
+
+                // One second at a time, away from the sweeps' starts.
+                for (std::int32_t second = 0; second + 1 <= kTicks / kTicksPerSecond; ++second) {
+                    const std::uint64_t first = std::uint64_t(second) * kTicksPerSecond;
+                    const bool startsSweep = std::any_of(run.sweepStarts.begin(), run.sweepStarts.end(),
+                        [&](std::uint64_t t) { return t >= first && t < first + kTicksPerSecond; });
+                    if (startsSweep)
+                        continue;
+                    const auto n = std::count_if(run.clicks.begin(), run.clicks.end(), [&](std::int64_t c) {
+                        return c >= std::int64_t(first) * (sr / 10)
+                            && c < std::int64_t(first + 10) * (sr / 10);
+                    });
+                    EXPECT_NEAR(double(n), expected, 1.0) << "second " << second;
+                }
+
+                const std::int64_t column = sr / (kTicksPerSecond * step);
+                for (std::size_t i = 1; i < run.clicks.size(); ++i) {
+                    ASSERT_GE(run.clicks[i] - run.clicks[i - 1], column - 1)
+                        << "clicks " << i - 1 << " and " << i << " at samples " << run.clicks[i - 1] << ", "
+                        << run.clicks[i];
+                }
+            }
+        }
+    }
+}
