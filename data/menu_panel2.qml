@@ -14,6 +14,7 @@ Item {
     property string fibre: "nociceptive"       // or "somatosensory"
     property string timebase: "echelle2"       // echelle1 (Étroite) .. echelle4 (Très large)
     property string recording: "stopped"       // "running", "paused" or "stopped"
+    property string sound: "on"                // "off", or "unavailable" without a sound server
 
     readonly property real columnWidth: width - 32
 
@@ -30,11 +31,14 @@ Item {
             readonly property string group: modelData.group || ""
             readonly property bool selectable: group !== ""
             readonly property bool selected: group === "fibre" ? root.fibre === modelData.value
-                                           : group === "echelle" ? root.timebase === modelData.command : false
+                                           : group === "echelle" ? root.timebase === modelData.command
+                                           : group === "sound" ? root.sound === "on" : false
+            readonly property bool unavailable: group === "sound" && root.sound === "unavailable"
+            opacity: unavailable ? 0.45 : 1
             readonly property color tone: modelData.tone || "#2f6f9f"
             readonly property string icon: modelData.icon || ""
             width: modelData.half ? (root.columnWidth - 8) / 2 : root.columnWidth
-            height: 46
+            height: 42
             radius: 8
             color: selected ? (area.pressed ? Qt.darker(tone, 1.25) : area.containsMouse ? Qt.lighter(tone, 1.15) : tone)
                             : (area.pressed ? "#c9dbeb" : area.containsMouse ? "#e6f0f9" : "#ffffff")
@@ -49,8 +53,9 @@ Item {
                     b.press()
                 }
             }
-            Accessible.role: selectable ? Accessible.RadioButton : Accessible.Button
-            Accessible.name: modelData.label
+            Accessible.role: group === "sound" ? Accessible.CheckBox
+                                               : selectable ? Accessible.RadioButton : Accessible.Button
+            Accessible.name: unavailable ? qsTr("%1 (indisponible)").arg(modelData.label) : modelData.label
             Accessible.description: modelData.section
             Accessible.checkable: selectable
             Accessible.checked: selected
@@ -247,6 +252,19 @@ Item {
         Item { width: 1; height: 10 }
         Rectangle { width: parent.width; height: 1; color: "#b7c3cf" }
         Item { width: 1; height: 6 }
+        Grid {
+            columns: 2
+            spacing: 8
+            Repeater {
+                model: [
+                    { name: "btnCourbe", label: qsTr("Courbe"), command: "courbe", half: true,
+                      section: qsTr("Courbe fréquence-température") },
+                    { name: "btnSon", label: qsTr("Son"), command: "son", group: "sound", half: true,
+                      section: qsTr("Son des potentiels d'action") }
+                ]
+                delegate: bouton
+            }
+        }
         Repeater {
             model: [
                 { name: "btnAide", label: qsTr("Aide"), command: "aide", section: "" },

@@ -100,6 +100,11 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
     FlashMenu->setExpectsCommands(true);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
+    m_panelView->setSoundState([this] {
+        if (!m_soundView.available())
+            return QStringLiteral("unavailable");
+        return m_soundView.on() ? QStringLiteral("on") : QStringLiteral("off");
+    });
     subscribe(m_panelView.get());
     subscribe(new ScreensAccessible(screens, clientArea));
     new FocusChain({ FlashXP, FlashMenu }, this);
@@ -399,6 +404,7 @@ void TFormNoci::limites1Click(QObject *)
 void TFormNoci::Son1Click(QObject *)
 {
     m_soundView.toggle();
+    notifyStateChanged();
 }
 
 void TFormNoci::openViewer(const QString &movieFile)

@@ -45,10 +45,10 @@ void PanelView::onStateChanged(const Simulation &simulation)
         m_root = root;
         m_written = {};
     }
-    static const std::array<QString, 3> names { QStringLiteral("fibre"), QStringLiteral("timebase"),
-        QStringLiteral("recording") };
-    const std::array<QString, 3> values { fibreText(simulation.fibre()), timebaseText(simulation.sweepStep()),
-        recordingText(simulation.state()) };
+    static const std::array<QString, 4> names { QStringLiteral("fibre"), QStringLiteral("timebase"),
+        QStringLiteral("recording"), QStringLiteral("sound") };
+    const std::array<QString, 4> values { fibreText(simulation.fibre()), timebaseText(simulation.sweepStep()),
+        recordingText(simulation.state()), m_soundState ? m_soundState() : QStringLiteral("unavailable") };
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (values[i] == m_written[i])
             continue;

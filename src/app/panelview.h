@@ -7,18 +7,22 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 namespace noci {
 
 // Shows the choices in force on the command panel, whoever made them: a panel that declares
-// `fibre`, `timebase` and `recording` gets them set whenever they change; one that does not
-// is left alone.
+// `fibre`, `timebase`, `recording` or `sound` gets them set whenever they change; one that
+// does not is left alone.
 class PanelView : public TickView {
 public:
     explicit PanelView(MoviePlayer &panel)
         : m_panel(panel)
     {
     }
+
+    // "on", "off" or "unavailable", for the loudspeaker's button.
+    void setSoundState(std::function<QString()> state) { m_soundState = std::move(state); }
 
     void onTick(const TickResult &) override { }
     void onStateChanged(const Simulation &simulation) override;
@@ -31,7 +35,8 @@ public:
 private:
     MoviePlayer &m_panel;
     QPointer<QObject> m_root; // the movie the texts below were written to
-    std::array<QString, 3> m_written;
+    std::function<QString()> m_soundState;
+    std::array<QString, 4> m_written;
 };
 
 } // namespace noci

@@ -17,7 +17,8 @@ SCREENS = {
     "Electroneurogramme": r"^\d+\u00a0potentiels? d'action par seconde$",
 }
 PANEL_BUTTONS = ["fibre nociceptive", "fibre somesthésique", "Démarrer", "Pause / Reprendre",
-                 "Arrêter", "Étroite", "Normale", "Large", "Très large", "Aide",
+                 "Arrêter", "Étroite", "Normale", "Large", "Très large", "Courbe",
+                 "Son (indisponible)", "Aide",
                  "Limites du modèle", "Quitter"]
 failures = []
 announced = []  # (screen name, description) of every description change, in order
@@ -91,7 +92,7 @@ def find(app, role, name):
 
 def buttons(app):
     """The names of the panel's buttons found in the tree, in the panel's order."""
-    names = {n.name for n in walk(app) if n.getRoleName() in ("push button", "radio button")}
+    names = {n.name for n in walk(app) if n.getRoleName() in ("push button", "radio button", "check box")}
     return [n for n in PANEL_BUTTONS if n in names]
 
 

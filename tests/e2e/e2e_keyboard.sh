@@ -107,9 +107,9 @@ lesson_case() {
     wait_for 5 "the help closed by Escape" viewer_gone
     alive || fail "the program ended with the help"
 
-    # The focus came back to Très large: three buttons on is Quitter.
+    # The focus came back to Très large: five buttons on (Courbe, Son, Aide, Limites) is Quitter.
     expect_ring after-help P2
-    key Tab Tab Tab plus
+    key Tab Tab Tab Tab Tab plus
     wait_exit 10 || fail "Quitter pressed with + did not end the program"
     [ "$NOCI_RC" -eq 0 ] || fail "exit code $NOCI_RC after Quitter"
     log "a whole lesson with the keyboard only"

@@ -598,6 +598,8 @@ const ButtonTable kButtons[] = {
       {"btnEchelle2", "echelle2"},
       {"btnEchelle3", "echelle3"},
       {"btnEchelle4", "echelle4"},
+      {"btnCourbe", "courbe"},
+      {"btnSon", "son"},
       {"btnAide", "aide"},
       {"btnLimites", "limites"},
       {"btnQuitter", "quitter"}}},
