@@ -354,6 +354,37 @@
     </message>
 </context>
 <context>
+    <name>noci::CurvePlot</name>
+    <message>
+        <source>Fibre nociceptive</source>
+        <translation>Nociceptive fibre</translation>
+    </message>
+    <message>
+        <source>Modèle, fibre nociceptive</source>
+        <translation>Model, nociceptive fibre</translation>
+    </message>
+    <message>
+        <source>Fibre somesthésique</source>
+        <translation>Somatosensory fibre</translation>
+    </message>
+    <message>
+        <source>Modèle, fibre somesthésique</source>
+        <translation>Model, somatosensory fibre</translation>
+    </message>
+    <message>
+        <source>Température de la peau (°C)</source>
+        <translation>Skin temperature (°C)</translation>
+    </message>
+    <message>
+        <source>Fréquence de décharge (PA/s)</source>
+        <translation>Firing rate (AP/s)</translation>
+    </message>
+    <message>
+        <source>Aucune mesure pour l&apos;instant&#xa0;: démarrez un enregistrement.</source>
+        <translation>No measurements yet: start a recording.</translation>
+    </message>
+</context>
+<context>
     <name>noci::Errors</name>
     <message>
         <source>Erreur d&apos;application</source>
@@ -386,6 +417,112 @@
     <message>
         <source>Erreur inconnue</source>
         <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>noci::Lesson</name>
+    <message>
+        <source>l&apos;accès à ce dossier est refusé</source>
+        <translation>access to this folder is denied</translation>
+    </message>
+    <message>
+        <source>le disque est plein</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>le fichier ne peut pas être créé dans ce dossier</source>
+        <translation>the file cannot be created in this folder</translation>
+    </message>
+    <message>
+        <source>l&apos;écriture a échoué</source>
+        <translation>writing failed</translation>
+    </message>
+    <message>
+        <source>Courbe fréquence-température</source>
+        <translation>Firing rate–temperature curve</translation>
+    </message>
+    <message>
+        <source>Afficher la courbe du modèle (enseignant)</source>
+        <translation>Show the model&apos;s curve (teacher)</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Le fichier «&#xa0;%1&#xa0;» n&apos;a pas pu être enregistré&#xa0;: %2. Les mesures sont conservées&#xa0;; choisissez un autre dossier.</source>
+        <translation>The file “%1” could not be saved: %2. The measurements are kept; choose another folder.</translation>
+    </message>
+    <message>
+        <source>Enregistrer les mesures</source>
+        <translation>Save the measurements</translation>
+    </message>
+    <message>
+        <source>mesures</source>
+        <translation>measurements</translation>
+    </message>
+    <message>
+        <source>Mesures CSV (*.csv)</source>
+        <translation>CSV measurements (*.csv)</translation>
+    </message>
+    <message>
+        <source>Enregistrer les écrans</source>
+        <translation>Save the screens</translation>
+    </message>
+    <message>
+        <source>ecrans</source>
+        <translation>screens</translation>
+    </message>
+    <message>
+        <source>Images PNG (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>Compte rendu</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>compte-rendu</source>
+        <translation>report</translation>
+    </message>
+    <message>
+        <source>Documents PDF (*.pdf)</source>
+        <translation>PDF documents (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Nouvelle expérience</source>
+        <translation>New experiment</translation>
+    </message>
+    <message>
+        <source>Effacer toutes les mesures enregistrées depuis le démarrage&#xa0;? Celles qui n&apos;ont pas été enregistrées dans un fichier seront perdues.</source>
+        <translation>Clear all the measurements recorded since start-up? Those not saved to a file will be lost.</translation>
+    </message>
+</context>
+<context>
+    <name>noci::MeasureCursor</name>
+    <message>
+        <source>Temps&#xa0;: %1&#xa0;s</source>
+        <translation>Time: %1&#xa0;s</translation>
+    </message>
+    <message>
+        <source>Température&#xa0;: %1&#xa0;°C</source>
+        <translation>Temperature: %1&#xa0;°C</translation>
+    </message>
+    <message>
+        <source>Puissance&#xa0;: %1&#xa0;W</source>
+        <translation>Power: %1&#xa0;W</translation>
+    </message>
+    <message>
+        <source>Fréquence&#xa0;: %1&#xa0;PA/s</source>
+        <translation>Firing rate: %1&#xa0;AP/s</translation>
+    </message>
+    <message>
+        <source>%1&#xa0;PA en %2&#xa0;s</source>
+        <translation>%1&#xa0;AP in %2&#xa0;s</translation>
+    </message>
+    <message>
+        <source>%1&#xa0;PA en %2&#xa0;s&#xa0;: %3&#xa0;PA/s</source>
+        <translation>%1&#xa0;AP in %2&#xa0;s: %3&#xa0;AP/s</translation>
     </message>
 </context>
 <context>
@@ -506,6 +643,34 @@
         <source>Espace</source>
         <translation>Space</translation>
     </message>
+    <message>
+        <source>Courbe &amp;fréquence-température…</source>
+        <translation>Firing rate–temperature &amp;curve…</translation>
+    </message>
+    <message>
+        <source>Enregistrer les &amp;mesures (CSV)…</source>
+        <translation>Save the &amp;measurements (CSV)…</translation>
+    </message>
+    <message>
+        <source>Enregistrer les écrans (&amp;PNG)…</source>
+        <translation>Save the screens (&amp;PNG)…</translation>
+    </message>
+    <message>
+        <source>Compte &amp;rendu (PDF)…</source>
+        <translation>&amp;Report (PDF)…</translation>
+    </message>
+    <message>
+        <source>&amp;Nouvelle expérience</source>
+        <translation>&amp;New experiment</translation>
+    </message>
+    <message>
+        <source>Grands caractères (projection)</source>
+        <translation>Large print (projection)</translation>
+    </message>
+    <message>
+        <source>Son des potentiels d&apos;action</source>
+        <translation>Sound of the action potentials</translation>
+    </message>
 </context>
 <context>
     <name>noci::MoviePlayer</name>
@@ -535,6 +700,73 @@
     </message>
 </context>
 <context>
+    <name>noci::Report</name>
+    <message>
+        <source>pas enregistrée</source>
+        <translation>not recorded</translation>
+    </message>
+    <message>
+        <source>%1&#xa0;°C</source>
+        <translation>%1&#xa0;°C</translation>
+    </message>
+    <message>
+        <source>aucune décharge</source>
+        <translation>no firing</translation>
+    </message>
+    <message>
+        <source>%1&#xa0;PA/s</source>
+        <translation>%1&#xa0;AP/s</translation>
+    </message>
+    <message>
+        <source>Compte rendu – nociception</source>
+        <translation>Report – nociception</translation>
+    </message>
+    <message>
+        <source>Nociception&#xa0;: l&apos;intensité du stimulus codée en fréquence</source>
+        <translation>Nociception: the stimulus intensity coded as a firing rate</translation>
+    </message>
+    <message>
+        <source>Compte rendu du %1 à %2</source>
+        <translation>Report of %1 at %2</translation>
+    </message>
+    <message>
+        <source>Nom de l&apos;élève&#xa0;:</source>
+        <translation>Student&apos;s name:</translation>
+    </message>
+    <message>
+        <source>Les écrans de l&apos;oscilloscope</source>
+        <translation>The oscilloscope screens</translation>
+    </message>
+    <message>
+        <source>Courbe fréquence-température</source>
+        <translation>Firing rate–temperature curve</translation>
+    </message>
+    <message>
+        <source>Mesures depuis le démarrage du programme</source>
+        <translation>Measurements since the program started</translation>
+    </message>
+    <message>
+        <source>Fibre</source>
+        <translation>Fibre</translation>
+    </message>
+    <message>
+        <source>Plus basse température de décharge</source>
+        <translation>Lowest firing temperature</translation>
+    </message>
+    <message>
+        <source>Fréquence la plus haute</source>
+        <translation>Highest firing rate</translation>
+    </message>
+    <message>
+        <source>nociceptive</source>
+        <translation>nociceptive</translation>
+    </message>
+    <message>
+        <source>somesthésique</source>
+        <translation>somatosensory</translation>
+    </message>
+</context>
+<context>
     <name>noci::Screens</name>
     <message>
         <source>Echelle temporelle : 1 graduation = 1 seconde</source>
@@ -555,6 +787,13 @@
     <message>
         <source>Electroneurogramme (fibre nociceptive)</source>
         <translation>Electroneurogram (nociceptive fibre)</translation>
+    </message>
+</context>
+<context>
+    <name>noci::Sound</name>
+    <message>
+        <source> (indisponible)</source>
+        <translation> (unavailable)</translation>
     </message>
 </context>
 <context>

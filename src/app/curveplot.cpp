@@ -1,9 +1,11 @@
 #include "app/curveplot.h"
 
+#include "app/language.h"
 #include "model/french.h"
 #include "model/measures.h"
 #include "model/plotgeometry.h"
 
+#include <QCoreApplication>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -15,12 +17,15 @@ namespace {
 struct FibreStyle {
     Fibre fibre;
     QColor colour;
-    const char *label;
+    const char *label; // translated in noci::CurvePlot
+    const char *modelLabel;
 };
 
 const FibreStyle kFibres[] = {
-    { Fibre::Nociceptive, QColor(200, 30, 30), "Fibre nociceptive" },
-    { Fibre::Somatosensory, QColor(20, 90, 200), "Fibre somesthésique" },
+    { Fibre::Nociceptive, QColor(200, 30, 30), QT_TRANSLATE_NOOP("noci::CurvePlot", "Fibre nociceptive"),
+        QT_TRANSLATE_NOOP("noci::CurvePlot", "Modèle, fibre nociceptive") },
+    { Fibre::Somatosensory, QColor(20, 90, 200), QT_TRANSLATE_NOOP("noci::CurvePlot", "Fibre somesthésique"),
+        QT_TRANSLATE_NOOP("noci::CurvePlot", "Modèle, fibre somesthésique") },
 };
 
 // A filled disc for the nociceptive fibre, a filled square for the other.
@@ -38,7 +43,7 @@ void marker(QPainter &p, Fibre fibre, QPointF at, double size, const QColor &col
 QString number(double value, double step)
 {
     const int decimals = step >= 1.0 ? 0 : int(std::ceil(-std::log10(step) - 1e-9));
-    return QString::fromStdString(decimalComma(value, decimals));
+    return decimalText(decimalComma(value, decimals));
 }
 
 } // namespace
@@ -86,8 +91,8 @@ CurvePlotLayout paintCurvePlot(QPainter &p, const QRect &rect, const CurvePlotDa
     }
     const Axis y = axisFor(0, rHi, 10, 8);
 
-    const QString xTitle = QStringLiteral("Température de la peau (°C)");
-    const QString yTitle = QStringLiteral("Fréquence de décharge (PA/s)");
+    const QString xTitle = QCoreApplication::translate("noci::CurvePlot", "Température de la peau (°C)");
+    const QString yTitle = QCoreApplication::translate("noci::CurvePlot", "Fréquence de décharge (PA/s)");
     double numberWidth = 0;
     for (double v : graduations(y))
         numberWidth = std::max(numberWidth, fm.horizontalAdvance(number(v, y.step)));
@@ -167,8 +172,8 @@ CurvePlotLayout paintCurvePlot(QPainter &p, const QRect &rect, const CurvePlotDa
             if ((!model && points[f].empty()) || (model && !data.showModel))
                 continue;
             const QColor colour = kFibres[f].colour;
-            const QString name = QString::fromUtf8(kFibres[f].label);
-            const QString text = model ? QStringLiteral("Modèle, fibre %1").arg(name.section(u' ', 1)) : name;
+            const QString text = QCoreApplication::translate(
+                "noci::CurvePlot", model ? kFibres[f].modelLabel : kFibres[f].label);
             if (model) {
                 p.setPen(QPen(colour.lighter(130), 1.5 * u, Qt::DashLine));
                 p.drawLine(QPointF(cx, cy), QPointF(cx + 24 * u, cy));
@@ -181,8 +186,8 @@ CurvePlotLayout paintCurvePlot(QPainter &p, const QRect &rect, const CurvePlotDa
         }
     }
     if (empty) {
-        const QString note
-            = QStringLiteral("Aucune mesure pour l'instant\u00A0: démarrez un enregistrement.");
+        const QString note = QCoreApplication::translate(
+            "noci::CurvePlot", "Aucune mesure pour l'instant\u00A0: démarrez un enregistrement.");
         p.setPen(QColor(90, 90, 90));
         p.drawText(frame, Qt::AlignCenter, note);
     }

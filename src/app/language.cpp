@@ -95,4 +95,12 @@ void useLanguageOfCommandLineAndSystem()
     setLanguage(chooseLanguage(QCoreApplication::arguments(), QLocale::system()));
 }
 
+QString decimalText(const std::string &number)
+{
+    QString text = QString::fromUtf8(number.data(), static_cast<qsizetype>(number.size()));
+    if (g_language == Language::English)
+        text.replace(u',', u'.');
+    return text;
+}
+
 } // namespace noci

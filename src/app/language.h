@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 namespace noci {
 
@@ -24,5 +25,9 @@ bool setLanguage(Language language);
 
 // The language of the command line and the system locale, set for the whole program.
 void useLanguageOfCommandLineAndSystem();
+
+// A number that the model wrote with a decimal comma ("12,3"), with the decimal mark of the
+// current language: unchanged in French, "12.3" in English.
+[[nodiscard]] QString decimalText(const std::string &number);
 
 } // namespace noci

@@ -1,6 +1,7 @@
 #include "app/lesson.h"
 
 #include "app/formnoci.h"
+#include "app/language.h"
 #include "app/report.h"
 #include "model/measurescsv.h"
 #include "movies/guard.h"
@@ -36,13 +37,14 @@ QString reason(QFileDevice::FileError error)
 {
     switch (error) {
     case QFileDevice::PermissionsError:
-        return QStringLiteral("l'accès à ce dossier est refusé");
+        return QCoreApplication::translate("noci::Lesson", "l'accès à ce dossier est refusé");
     case QFileDevice::ResourceError:
-        return QStringLiteral("le disque est plein");
+        return QCoreApplication::translate("noci::Lesson", "le disque est plein");
     case QFileDevice::OpenError:
-        return QStringLiteral("le fichier ne peut pas être créé dans ce dossier");
+        return QCoreApplication::translate(
+            "noci::Lesson", "le fichier ne peut pas être créé dans ce dossier");
     default:
-        return QStringLiteral("l'écriture a échoué");
+        return QCoreApplication::translate("noci::Lesson", "l'écriture a échoué");
     }
 }
 
@@ -52,17 +54,19 @@ CurveWindow::CurveWindow(const RecordingLog &log, const Simulation &simulation, 
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("CurveWindow"));
-    setWindowTitle(QStringLiteral("Courbe fréquence-température"));
+    setWindowTitle(QCoreApplication::translate("noci::Lesson", "Courbe fréquence-température"));
     setModal(false);
     auto *layout = new QVBoxLayout(this);
     plot = new CurvePlot(
         log, simulation.curve(Fibre::Nociceptive), simulation.curve(Fibre::Somatosensory), this);
     layout->addWidget(plot, 1);
     auto *buttons = new QDialogButtonBox(this);
-    showModel = new QCheckBox(QStringLiteral("Afficher la courbe du modèle (enseignant)"), this);
+    showModel = new QCheckBox(
+        QCoreApplication::translate("noci::Lesson", "Afficher la courbe du modèle (enseignant)"), this);
     showModel->setObjectName(QStringLiteral("ShowModel"));
     buttons->addButton(showModel, QDialogButtonBox::ActionRole);
-    QPushButton *close = buttons->addButton(QStringLiteral("Fermer"), QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(
+        QCoreApplication::translate("noci::Lesson", "Fermer"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("Close"));
     close->setAutoDefault(false);
     layout->addWidget(buttons);
@@ -136,7 +140,7 @@ void Lesson::save(const QString &caption, const QString &stem, const QString &su
         const QFileDevice::FileError error = file.error();
         file.cancelWriting();
         errorReporter().show(QStringLiteral("Nociception"),
-            QStringLiteral(
+            QCoreApplication::translate("noci::Lesson",
                 "Le fichier «\u00A0%1\u00A0» n'a pas pu être enregistré\u00A0: %2. Les mesures sont "
                 "conservées\u00A0; choisissez un autre dossier.")
                 .arg(QDir::toNativeSeparators(path), reason(error)));
@@ -145,8 +149,10 @@ void Lesson::save(const QString &caption, const QString &stem, const QString &su
 
 void Lesson::saveMeasures()
 {
-    save(QStringLiteral("Enregistrer les mesures"), QStringLiteral("mesures"), QStringLiteral("csv"),
-        QStringLiteral("Mesures CSV (*.csv)"), [this](QIODevice &file) {
+    // The suggested file names are translated too.
+    save(QCoreApplication::translate("noci::Lesson", "Enregistrer les mesures"),
+        QCoreApplication::translate("noci::Lesson", "mesures"), QStringLiteral("csv"),
+        QCoreApplication::translate("noci::Lesson", "Mesures CSV (*.csv)"), [this](QIODevice &file) {
             const std::string csv = measuresCsv(m_form.recordingLog());
             return file.write(csv.data(), static_cast<qint64>(csv.size())) == static_cast<qint64>(csv.size());
         });
@@ -155,16 +161,19 @@ void Lesson::saveMeasures()
 void Lesson::saveScreens()
 {
     const QImage image = screensImage(m_form.screens, m_form.clientArea->palette().color(QPalette::Button));
-    save(QStringLiteral("Enregistrer les écrans"), QStringLiteral("ecrans"), QStringLiteral("png"),
-        QStringLiteral("Images PNG (*.png)"), [&image](QIODevice &file) { return image.save(&file, "PNG"); });
+    save(QCoreApplication::translate("noci::Lesson", "Enregistrer les écrans"),
+        QCoreApplication::translate("noci::Lesson", "ecrans"), QStringLiteral("png"),
+        QCoreApplication::translate("noci::Lesson", "Images PNG (*.png)"),
+        [&image](QIODevice &file) { return image.save(&file, "PNG"); });
 }
 
 void Lesson::saveReport()
 {
     const QImage image = screensImage(m_form.screens, m_form.clientArea->palette().color(QPalette::Button));
     const bool model = m_curve && m_curve->showModel->isChecked();
-    save(QStringLiteral("Compte rendu"), QStringLiteral("compte-rendu"), QStringLiteral("pdf"),
-        QStringLiteral("Documents PDF (*.pdf)"), [&](QIODevice &file) {
+    save(QCoreApplication::translate("noci::Lesson", "Compte rendu"),
+        QCoreApplication::translate("noci::Lesson", "compte-rendu"), QStringLiteral("pdf"),
+        QCoreApplication::translate("noci::Lesson", "Documents PDF (*.pdf)"), [&](QIODevice &file) {
             const ReportContent content { image,
                 { m_form.recordingLog(), m_form.simulation.curve(Fibre::Nociceptive),
                     m_form.simulation.curve(Fibre::Somatosensory), model },
@@ -179,9 +188,11 @@ void Lesson::newExperiment()
         m_form.stop1Click(&m_form);
         return;
     }
-    const bool confirmed = m_confirm(&m_form, QStringLiteral("Nouvelle expérience"),
-        QStringLiteral("Effacer toutes les mesures enregistrées depuis le démarrage\u00A0? Celles qui n'ont "
-                       "pas été enregistrées dans un fichier seront perdues."));
+    const bool confirmed
+        = m_confirm(&m_form, QCoreApplication::translate("noci::Lesson", "Nouvelle expérience"),
+            QCoreApplication::translate("noci::Lesson",
+                "Effacer toutes les mesures enregistrées depuis le démarrage\u00A0? Celles qui n'ont "
+                "pas été enregistrées dans un fichier seront perdues."));
     m_form.activateWindow();
     if (!confirmed)
         return;

@@ -1,9 +1,12 @@
 #include "app/measurecursor.h"
 
+#include "app/language.h"
+#include "model/french.h"
 #include "model/measures.h"
 #include "model/rows.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,9 +20,30 @@ namespace {
 // Readable on the black and the white screens, and unlike the three pens.
 const QColor kCursorColour(255, 0, 255);
 
-QString fromUtf8(const std::string &text)
+// The model's tickReadout and intervalReadout, in the program's language.
+QStringList tickLines(const LoggedTick &tick)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {
+        QCoreApplication::translate("noci::MeasureCursor", "Temps\u00A0: %1\u00A0s")
+            .arg(decimalText(tenths(static_cast<std::int64_t>(tick.recordingTick)))),
+        QCoreApplication::translate("noci::MeasureCursor", "Température\u00A0: %1\u00A0°C")
+            .arg(tick.Temperature),
+        QCoreApplication::translate("noci::MeasureCursor", "Puissance\u00A0: %1\u00A0W").arg(tick.Power),
+        QCoreApplication::translate("noci::MeasureCursor", "Fréquence\u00A0: %1\u00A0PA/s")
+            .arg(tick.FiringRate),
+    };
+}
+
+QString intervalLine(const Interval &interval)
+{
+    const QString count = QString::number(interval.potentials);
+    const QString duration = decimalText(tenths(static_cast<std::int64_t>(interval.tenths)));
+    if (interval.tenths == 0)
+        return QCoreApplication::translate("noci::MeasureCursor", "%1\u00A0PA en %2\u00A0s")
+            .arg(count, duration);
+    const double rate = double(interval.potentials) * 10.0 / double(interval.tenths);
+    return QCoreApplication::translate("noci::MeasureCursor", "%1\u00A0PA en %2\u00A0s\u00A0: %3\u00A0PA/s")
+        .arg(count, duration, decimalText(decimalComma(rate, 1)));
 }
 
 } // namespace
@@ -143,10 +167,9 @@ QStringList MeasureCursor::readout() const
     QStringList lines;
     if (!m_current)
         return lines;
-    for (const std::string &line : tickReadout(m_log[*m_current]))
-        lines << fromUtf8(line);
+    lines << tickLines(m_log[*m_current]);
     if (m_fixed && *m_fixed != *m_current)
-        lines << fromUtf8(intervalReadout(intervalBetween(m_log, *m_fixed, *m_current)));
+        lines << intervalLine(intervalBetween(m_log, *m_fixed, *m_current));
     return lines;
 }
 

@@ -1,7 +1,9 @@
 #include "app/report.h"
 
+#include "app/language.h"
 #include "model/measures.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
@@ -15,16 +17,18 @@ constexpr int kPageWidth = 595 * kReportDpi / 72;
 constexpr int kPageHeight = 842 * kReportDpi / 72;
 constexpr int kMargin = 144;
 
-// The summary's cells for a fibre: its name, lowest firing temperature, highest rate.
+// The summary's cells for a fibre: its name (translated in noci::Report), lowest firing
+// temperature, highest rate.
 QStringList summaryCells(const char *label, const FibreSummary &s)
 {
-    const QString name = QString::fromUtf8(label);
+    const QString name = QCoreApplication::translate("noci::Report", label);
     if (!s.recorded)
-        return { name, QStringLiteral("pas enregistrée"), QString() };
+        return { name, QCoreApplication::translate("noci::Report", "pas enregistrée"), QString() };
     return { name,
-        s.lowestFiringTemperature ? QStringLiteral("%1\u00A0°C").arg(*s.lowestFiringTemperature)
-                                  : QStringLiteral("aucune décharge"),
-        QStringLiteral("%1\u00A0PA/s").arg(s.highestRate) };
+        s.lowestFiringTemperature
+            ? QCoreApplication::translate("noci::Report", "%1\u00A0°C").arg(*s.lowestFiringTemperature)
+            : QCoreApplication::translate("noci::Report", "aucune décharge"),
+        QCoreApplication::translate("noci::Report", "%1\u00A0PA/s").arg(s.highestRate) };
 }
 
 } // namespace
@@ -57,7 +61,7 @@ QRect reportScreensRect(QSize screens)
 bool writeReport(QIODevice &device, const ReportContent &content)
 {
     QPdfWriter pdf(&device);
-    pdf.setTitle(QStringLiteral("Compte rendu – nociception"));
+    pdf.setTitle(QCoreApplication::translate("noci::Report", "Compte rendu – nociception"));
     pdf.setCreator(QStringLiteral("Nociception"));
     // A4 in whole points, as Qt writes its media box; Qt's own A4 (841.89 pt high) would
     // shift the page's pixels by a fraction.
@@ -77,18 +81,23 @@ bool writeReport(QIODevice &device, const ReportContent &content)
     title.setBold(true);
     p.setFont(title);
     p.drawText(QRect(kMargin, 140, right - kMargin, 120), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Nociception\u00A0: l'intensité du stimulus codée en fréquence"));
+        QCoreApplication::translate(
+            "noci::Report", "Nociception\u00A0: l'intensité du stimulus codée en fréquence"));
 
     QFont body = p.font();
     body.setPointSizeF(11);
     body.setBold(false);
     p.setFont(body);
-    const QLocale french(QLocale::French, QLocale::France);
-    const QString date = QStringLiteral("Compte rendu du %1 à %2")
-                             .arg(french.toString(content.when.date(), QStringLiteral("d MMMM yyyy")),
-                                 french.toString(content.when.time(), QStringLiteral("HH' h 'mm")));
+    // The date in the program's language: "12 mars 2025 à 14 h 05", "12 March 2025 at 14:05".
+    const bool english = currentLanguage() == Language::English;
+    const QLocale locale = english ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                   : QLocale(QLocale::French, QLocale::France);
+    const QString date = QCoreApplication::translate("noci::Report", "Compte rendu du %1 à %2")
+                             .arg(locale.toString(content.when.date(), QStringLiteral("d MMMM yyyy")),
+                                 locale.toString(content.when.time(),
+                                     english ? QStringLiteral("HH:mm") : QStringLiteral("HH' h 'mm")));
     p.drawText(QRect(kMargin, 280, right - kMargin, 70), Qt::AlignLeft | Qt::AlignVCenter, date);
-    const QString nameLabel = QStringLiteral("Nom de l'élève\u00A0:");
+    const QString nameLabel = QCoreApplication::translate("noci::Report", "Nom de l'élève\u00A0:");
     p.drawText(QRect(kMargin, 380, right - kMargin, 70), Qt::AlignLeft | Qt::AlignVCenter, nameLabel);
     const int lineLeft = kMargin + p.fontMetrics().horizontalAdvance(nameLabel) + 30;
     p.drawLine(lineLeft, 438, right, 438);
@@ -105,23 +114,27 @@ bool writeReport(QIODevice &device, const ReportContent &content)
         p.drawText(QRect(kMargin, top, right - kMargin, 60), Qt::AlignLeft | Qt::AlignBottom, text);
         p.setFont(body);
     };
-    headingAt(screens.top() - 70, QStringLiteral("Les écrans de l'oscilloscope"));
+    headingAt(
+        screens.top() - 70, QCoreApplication::translate("noci::Report", "Les écrans de l'oscilloscope"));
 
     const int curveTop = screens.bottom() + 130;
-    headingAt(curveTop - 70, QStringLiteral("Courbe fréquence-température"));
+    headingAt(curveTop - 70, QCoreApplication::translate("noci::Report", "Courbe fréquence-température"));
     const int curveHeight = std::min(1150, kPageHeight - 560 - curveTop);
     paintCurvePlot(p, QRect(kMargin, curveTop, right - kMargin, curveHeight), content.curve);
 
     // Per fibre, what the recordings since start-up showed.
     int y = curveTop + curveHeight + 60;
-    headingAt(y, QStringLiteral("Mesures depuis le démarrage du programme"));
+    headingAt(y, QCoreApplication::translate("noci::Report", "Mesures depuis le démarrage du programme"));
     y += 80;
     const int columns[] = { kMargin, kMargin + 480, kMargin + 1460, right };
-    const QStringList header { QStringLiteral("Fibre"), QStringLiteral("Plus basse température de décharge"),
-        QStringLiteral("Fréquence la plus haute") };
-    const QStringList rows[]
-        = { header, summaryCells("nociceptive", fibreSummary(content.curve.log, Fibre::Nociceptive)),
-              summaryCells("somesthésique", fibreSummary(content.curve.log, Fibre::Somatosensory)) };
+    const QStringList header { QCoreApplication::translate("noci::Report", "Fibre"),
+        QCoreApplication::translate("noci::Report", "Plus basse température de décharge"),
+        QCoreApplication::translate("noci::Report", "Fréquence la plus haute") };
+    const QStringList rows[] = { header,
+        summaryCells(QT_TRANSLATE_NOOP("noci::Report", "nociceptive"),
+            fibreSummary(content.curve.log, Fibre::Nociceptive)),
+        summaryCells(QT_TRANSLATE_NOOP("noci::Report", "somesthésique"),
+            fibreSummary(content.curve.log, Fibre::Somatosensory)) };
     for (const QStringList &row : rows) {
         p.setFont(&row == &rows[0] ? heading : body);
         for (int c = 0; c < 3; ++c)

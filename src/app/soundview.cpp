@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QMediaDevices>
 #include <QSettings>
 
@@ -92,8 +93,9 @@ void SoundView::showAvailability()
     if (!m_action || m_available)
         return;
     m_action->setEnabled(false);
-    if (!m_action->text().endsWith(QStringLiteral(" (indisponible)")))
-        m_action->setText(m_action->text() + QStringLiteral(" (indisponible)"));
+    const QString unavailable = QCoreApplication::translate("noci::Sound", " (indisponible)");
+    if (!m_action->text().endsWith(unavailable))
+        m_action->setText(m_action->text() + unavailable);
 }
 
 void SoundView::toggle()

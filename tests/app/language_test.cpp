@@ -1,7 +1,10 @@
 #include "fixture.h"
 
 #include "app/language.h"
+#include "app/lesson.h"
+#include "app/measurecursor.h"
 #include "model/curve.h"
+#include "model/measures.h"
 #include "model/rows.h"
 #include "scope/clear.h"
 
@@ -199,6 +202,60 @@ TEST_F(AppTest, EnglishMenuTitleAndMessages)
         ASSERT_EQ(reporter.shown.size(), 1u);
         EXPECT_EQ(reporter.shown[0].second, QString::fromUtf8(e.text));
     }
+}
+
+// The lesson tools and the sound in English: their menu rows, the curve window, the cursor's
+// readout with a decimal point.
+TEST_F(AppTest, EnglishLessonToolsAndSound)
+{
+    English english;
+    writeDefaultFiles();
+    start();
+    ASSERT_FALSE(form->soundView().available()) << "the tests have no sound server";
+    const std::pair<const char *, const char *> captions[] = {
+        { "Courbe1", "Firing rate–temperature &curve…" },
+        { "EnregistrerMesures1", "Save the &measurements (CSV)…\tCtrl+S" },
+        { "EnregistrerEcrans1", "Save the screens (&PNG)…" },
+        { "CompteRendu1", "&Report (PDF)…\tCtrl+P" },
+        { "NouvelleExperience1", "&New experiment\tCtrl+N" },
+        { "Projection1", "Large print (projection)" },
+        { "Son1", "Sound of the action potentials (unavailable)" },
+    };
+    for (const auto &[name, caption] : captions) {
+        QAction *a = action(name);
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(caption)) << name;
+    }
+
+    Lesson &lesson = form->lesson();
+    lesson.openCurve();
+    ASSERT_NE(lesson.curveWindow(), nullptr);
+    EXPECT_EQ(lesson.curveWindow()->windowTitle(), QStringLiteral("Firing rate–temperature curve"));
+    EXPECT_EQ(lesson.curveWindow()->showModel->text(), QStringLiteral("Show the model's curve (teacher)"));
+    lesson.curveWindow()->close();
+
+    form->Demarrer1Click(form.get());
+    tick(10);
+    form->Reprendrelenregistrement1Click(form.get());
+    const RecordingLog &log = form->recordingLog();
+    ASSERT_EQ(log.size(), 10u);
+    const QRect nerve = form->ImageOscilloN.bounds();
+    auto at = [&](std::size_t i) { return QPoint(nerve.left() + log[i].column, nerve.center().y()); };
+    MeasureCursor &cursor = lesson.cursor();
+    cursor.pointAt(at(2));
+    cursor.fix();
+    cursor.pointAt(at(7));
+    const QStringList lines = cursor.readout();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("Time: 0.7\u00A0s"));
+    EXPECT_EQ(lines[1], QStringLiteral("Temperature: %1\u00A0°C").arg(log[7].Temperature));
+    EXPECT_EQ(lines[2], QStringLiteral("Power: %1\u00A0W").arg(log[7].Power));
+    EXPECT_EQ(lines[3], QStringLiteral("Firing rate: %1\u00A0AP/s").arg(log[7].FiringRate));
+    const Interval interval = intervalBetween(log, 2, 7);
+    EXPECT_EQ(lines[4],
+        QStringLiteral("%1\u00A0AP in 0.5\u00A0s: %2\u00A0AP/s")
+            .arg(interval.potentials)
+            .arg(QString::number(double(interval.potentials) * 2.0, 'f', 1)));
 }
 
 // The screens' labels in English, drawn where the French ones stand and no wider.
