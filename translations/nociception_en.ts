@@ -352,6 +352,26 @@
         <source>Quitter</source>
         <translation>Quit</translation>
     </message>
+    <message>
+        <source>%1 (indisponible)</source>
+        <translation>%1 (unavailable)</translation>
+    </message>
+    <message>
+        <source>Courbe</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>Courbe fréquence-température</source>
+        <translation>Firing rate–temperature curve</translation>
+    </message>
+    <message>
+        <source>Son</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Son des potentiels d&apos;action</source>
+        <translation>Sound of the action potentials</translation>
+    </message>
 </context>
 <context>
     <name>noci::CurvePlot</name>
