@@ -178,7 +178,7 @@ Item {
                 readonly property bool paused: root.recording === "paused"
                 readonly property string label: running ? qsTr("En cours") : paused ? qsTr("En pause") : qsTr("Arrêté")
                 anchors.right: parent.right
-                width: stateText.implicitWidth + 40; height: 26; radius: 13
+                width: stateText.implicitWidth + 40; height: 26; radius: 12
                 color: running ? "#c0392b" : paused ? "#c07a12" : "#dde3e9"
                 border.color: running || paused ? color : "#a3b3c3"
                 Accessible.role: Accessible.StaticText
