@@ -11,8 +11,7 @@ bool loadPreference(const QString &key, bool fallback)
 
 void savePreference(const QString &key, bool value)
 {
-    QSettings s(QStringLiteral("Nociception"), QStringLiteral("Nociception"));
-    s.setValue(key, value);
+    QSettings(QStringLiteral("Nociception"), QStringLiteral("Nociception")).setValue(key, value);
 }
 
 } // namespace noci

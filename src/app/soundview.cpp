@@ -1,5 +1,7 @@
 #include "app/soundview.h"
 
+#include "app/preferences.h"
+
 #include "model/clicktrain.h"
 #include "movies/mainmenu.h"
 
@@ -8,7 +10,6 @@
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QMediaDevices>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,11 +19,6 @@ namespace {
 
 constexpr std::int64_t kTickNs = 1'000'000'000 / kTicksPerSecond;
 constexpr std::int64_t kMs = 1'000'000;
-
-QSettings settings()
-{
-    return QSettings(QStringLiteral("Nociception"), QStringLiteral("Nociception"));
-}
 
 const QString kSettingKey = QStringLiteral("son");
 
@@ -51,7 +47,7 @@ SoundView::SoundView(QObject *parent)
         return true;
     }();
     (void)filtered;
-    m_on = settings().value(kSettingKey, true).toBool();
+    m_on = loadPreference(kSettingKey, true);
     m_clock.start();
     m_wake.setSingleShot(true);
     m_wake.setTimerType(Qt::PreciseTimer);
@@ -101,7 +97,7 @@ void SoundView::showAvailability()
 void SoundView::toggle()
 {
     m_on = !m_on;
-    settings().setValue(kSettingKey, m_on);
+    savePreference(kSettingKey, m_on);
     if (m_menu)
         m_menu->setChecked(kSoundItem, m_on);
     setRunning(m_running);
