@@ -181,16 +181,19 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
         if (p.heardMs.size() != p.expectedMs.size())
             continue;
         // A stream that starts again after a silence begins on the sink's next period (5 ms on
-        // the null sink); from one tick to the next the machine's timers may be late by a few
-        // milliseconds more (other jobs share it). Clicks run together would be heard as one.
+        // the null sink), and the timers that start it may be late by a few milliseconds more
+        // (other jobs share the machine). Only clicks closer than the sink's buffer play from one
+        // running stream: those keep their spacing to within 6 ms. Clicks run together would be
+        // heard as one.
         double worst = 0.0;
         for (std::size_t i = 1; i < p.heardMs.size(); ++i) {
             const double heard = p.heardMs[i] - p.heardMs[i - 1];
             const double expected = p.expectedMs[i] - p.expectedMs[i - 1];
-            const bool sameTick = p.tickOf[i] == p.tickOf[i - 1];
+            const bool oneStream = p.tickOf[i] == p.tickOf[i - 1] && expected < 20.0;
             worst = std::max(worst, std::abs(heard - expected));
-            EXPECT_NEAR(heard, expected, sameTick ? 6.0 : 12.0)
-                << "clicks " << i - 1 << " and " << i << (sameTick ? ", one tick" : ", two ticks");
+            EXPECT_NEAR(heard, expected, oneStream ? 6.0 : 12.0)
+                << "clicks " << i - 1 << " and " << i
+                << (oneStream ? ", one stream" : ", the stream restarted");
         }
         std::printf("  worst error of a spacing %.2f ms\n", worst);
     }
