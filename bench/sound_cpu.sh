@@ -55,7 +55,7 @@ inject() {
 dir=$work/data
 cp -r "$top/data" "$dir"
 if [ -n "${NOCI_SOUND_RATE:-}" ]; then # a curve that fires at this rate at every temperature
-    yes "$NOCI_SOUND_RATE" | head -n 101 >"$dir/c1.crb"
+    for ((i = 0; i <= 100; i++)); do echo "$NOCI_SOUND_RATE"; done >"$dir/c1.crb"
 fi
 inject "$dir/avantbras.qml" '    Timer { interval: 500; running: true; onTriggered: parent.puissance = "100" }'
 inject "$dir/menu_panel2.qml" "    Item {

@@ -5,6 +5,7 @@
 #include "model/clicktrain.h"
 #include "movies/mainmenu.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -16,9 +17,6 @@
 
 namespace noci {
 namespace {
-
-constexpr std::int64_t kTickNs = 1'000'000'000 / kTicksPerSecond;
-constexpr std::int64_t kMs = 1'000'000;
 
 const QString kSettingKey = QStringLiteral("son");
 
@@ -48,10 +46,6 @@ SoundView::SoundView(QObject *parent)
     }();
     (void)filtered;
     m_on = loadPreference(kSettingKey, true);
-    m_clock.start();
-    m_wake.setSingleShot(true);
-    m_wake.setTimerType(Qt::PreciseTimer);
-    connect(&m_wake, &QTimer::timeout, this, &SoundView::feed);
 
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     m_available = !device.isNull();
@@ -68,7 +62,6 @@ SoundView::SoundView(QObject *parent)
         m_format = device.preferredFormat();
         m_format.setSampleFormat(QAudioFormat::Int16);
     }
-    m_click = clickWaveform(m_format.sampleRate());
 }
 
 SoundView::~SoundView()
@@ -108,14 +101,21 @@ void SoundView::onTick(const TickResult &tick)
     setRunning(tick.state == RecordingState::Running);
     if (!m_io)
         return;
-    // The ticks' 100 ms follow each other without a gap while the timer keeps its pace.
-    const std::int64_t now = m_clock.nsecsElapsed();
-    const std::int64_t next = m_tickBaseNs + kTickNs;
-    m_tickBaseNs = (m_tickBaseNs >= 0 && std::abs(now - next) < 10 * kMs) ? next : now;
     const std::int32_t rate = m_format.sampleRate();
-    for (std::int32_t offset : clickOffsets(tick, rate))
-        m_due.push_back(m_tickBaseNs + std::int64_t(offset) * 1'000'000'000 / rate);
-    feed();
+    const std::int64_t heard = m_sink->processedUSecs() * rate / 1'000'000;
+    const std::vector<std::int16_t> &block = m_stream->tick(heard, clickOffsets(tick, rate));
+    if (block.empty())
+        return;
+    const int channels = m_format.channelCount();
+    const char *data = reinterpret_cast<const char *>(block.data());
+    if (channels > 1) {
+        m_frames.resize(block.size() * std::size_t(channels));
+        for (std::size_t i = 0; i < m_frames.size(); ++i)
+            m_frames[i] = block[i / std::size_t(channels)];
+        data = reinterpret_cast<const char *>(m_frames.data());
+    }
+    const qint64 bytes = m_io->write(data, qint64(block.size()) * m_format.bytesPerFrame());
+    m_stream->wrote(std::max<qint64>(bytes, 0) / m_format.bytesPerFrame());
 }
 
 void SoundView::onStateChanged(const Simulation &simulation)
@@ -154,16 +154,32 @@ void SoundView::open()
         if (m_sink && m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError)
             failed("the sound output stopped");
     });
-    m_written = 0;
-    m_streamStartNs = 0;
-    m_tickBaseNs = -1;
+    quietSinkTimer();
+    m_stream.emplace(m_format.sampleRate(), m_format.sampleRate() * kLeadMs / 1000, kHoldTicks);
+}
+
+// Qt's PulseAudio sink runs a 20 ms timer while open that does nothing in push mode but wake
+// the event loop: most of what an open, silent sink costs. It is made to wait an hour instead.
+// The sink is made with this view as its parent, and Qt's sink object with it.
+void SoundView::quietSinkTimer()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (!dispatcher)
+        return;
+    for (QObject *child : children()) {
+        if (child == m_sink || qstrcmp(child->metaObject()->className(), "QPulseAudioSink") != 0)
+            continue;
+        for (const QAbstractEventDispatcher::TimerInfo &timer : dispatcher->registeredTimers(child)) {
+            if (timer.interval > 100 || !dispatcher->unregisterTimer(timer.timerId))
+                continue;
+            dispatcher->registerTimer(timer.timerId, 3'600'000, Qt::VeryCoarseTimer, child);
+        }
+    }
 }
 
 void SoundView::close()
 {
-    m_wake.stop();
-    m_due.clear();
-    m_sounding.clear();
+    m_stream.reset();
     m_io = nullptr;
     if (m_sink) {
         QAudioSink *sink = std::exchange(m_sink, nullptr);
@@ -178,67 +194,6 @@ void SoundView::failed(const char *what)
     std::fprintf(stderr, "nociception: %s: the action potentials are not heard\n", what);
     m_broken = true;
     close();
-}
-
-std::int64_t SoundView::framesTo(std::int64_t ns) const
-{
-    return (ns - m_streamStartNs) * m_format.sampleRate() / 1'000'000'000;
-}
-
-std::int64_t SoundView::streamEndNs() const
-{
-    return m_streamStartNs + m_written * 1'000'000'000 / m_format.sampleRate();
-}
-
-void SoundView::feed()
-{
-    if (!m_io || (m_due.empty() && m_sounding.empty()))
-        return; // what was written plays out; nothing wakes until the next click
-    const std::int64_t now = m_clock.nsecsElapsed();
-    const bool flowing = streamEndNs() > now + kMs;
-    if (!flowing) {
-        // The stream ran dry: a new one starts, a little before the next click is due.
-        if (m_sounding.empty() && !m_due.empty() && m_due.front() > now + kLeadNs * 3 / 4) {
-            m_wake.start(int((m_due.front() - kLeadNs * 3 / 4 - now) / kMs));
-            return;
-        }
-        m_streamStartNs = now;
-        m_written = 0;
-        m_sounding.clear();
-    }
-
-    const int channels = m_format.channelCount();
-    const std::int64_t free = m_sink->bytesFree() / m_format.bytesPerFrame();
-    const std::int64_t end = std::min(framesTo(now + kLeadNs), m_written + free);
-    const bool clickAhead = !m_sounding.empty() || (!m_due.empty() && framesTo(m_due.front()) < end);
-    if (clickAhead && end > m_written) {
-        while (!m_due.empty() && framesTo(m_due.front()) < end) {
-            m_sounding.push_back(std::max(framesTo(m_due.front()), m_written));
-            m_due.pop_front();
-        }
-        m_block.assign(std::size_t(end - m_written), 0);
-        for (std::int64_t start : m_sounding)
-            mixClick(m_block, m_written, m_click, start);
-        std::erase_if(
-            m_sounding, [&](std::int64_t start) { return start + std::int64_t(m_click.size()) <= end; });
-        const char *data = reinterpret_cast<const char *>(m_block.data());
-        if (channels > 1) {
-            m_frames.resize(m_block.size() * std::size_t(channels));
-            for (std::size_t i = 0; i < m_frames.size(); ++i)
-                m_frames[i] = m_block[i / std::size_t(channels)];
-            data = reinterpret_cast<const char *>(m_frames.data());
-        }
-        const qint64 bytes = m_io->write(data, qint64(m_block.size()) * m_format.bytesPerFrame());
-        if (bytes > 0)
-            m_written += bytes / m_format.bytesPerFrame();
-    }
-
-    if (m_due.empty() && m_sounding.empty())
-        return;
-    std::int64_t wakeAt = m_due.empty() ? streamEndNs() - kLeadNs / 2 : m_due.front() - kLeadNs * 3 / 4;
-    if (!m_sounding.empty())
-        wakeAt = std::min(wakeAt, streamEndNs() - kLeadNs / 2);
-    m_wake.start(int(std::max<std::int64_t>(wakeAt - now, 2 * kMs) / kMs));
 }
 
 } // namespace noci

@@ -2,14 +2,14 @@
 
 #include "app/tickview.h"
 
+#include "model/clicktrain.h"
+
 #include <QAudioFormat>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <cstdint>
-#include <deque>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -25,8 +25,8 @@ inline constexpr char16_t kSoundItem[] = u"Son1";
 
 // The loudspeaker: one click for every action potential of a recording that runs, at its own
 // instant in the 100 ms after its tick. The sink is open only while the sound is on and a
-// recording runs; it is fed in push mode, only what the next ~20 ms need, and nothing wakes it
-// while no click waits. Without a sound server or an output device the program runs on silently.
+// recording runs; it is fed in push mode once a tick, and written nothing while the fibre is
+// silent. Without a sound server or an output device the program runs on silently.
 class SoundView : public QObject, public TickView {
     Q_OBJECT
 public:
@@ -47,18 +47,17 @@ public:
     void onTick(const TickResult &tick) override;
     void onStateChanged(const Simulation &simulation) override;
 
-    static constexpr std::int64_t kLeadNs = 20'000'000; // what one feed writes ahead
-    static constexpr std::int64_t kBufferMs = 20;
+    static constexpr std::int32_t kLeadMs = 15; // how long after its instant a click sounds
+    static constexpr std::int32_t kBufferMs = 60;
+    static constexpr int kHoldTicks = 10; // the stream flows on through a second without a click
 
 private:
     void setRunning(bool running);
     void open();
     void close();
-    void feed();
     void failed(const char *what);
     void showAvailability();
-    [[nodiscard]] std::int64_t framesTo(std::int64_t ns) const;
-    [[nodiscard]] std::int64_t streamEndNs() const;
+    void quietSinkTimer();
 
     bool m_on = true;
     bool m_available = false;
@@ -70,16 +69,7 @@ private:
     QAudioFormat m_format;
     QAudioSink *m_sink = nullptr;
     QIODevice *m_io = nullptr;
-    std::vector<std::int16_t> m_click;
-    QElapsedTimer m_clock;
-    QTimer m_wake;
-
-    std::int64_t m_tickBaseNs = -1; // when the last tick's 100 ms began
-    std::deque<std::int64_t> m_due; // clicks not yet written, by the time they are due
-    std::vector<std::int64_t> m_sounding; // clicks written in part, by their first frame
-    std::int64_t m_streamStartNs = 0; // when frame 0 of the stream plays
-    std::int64_t m_written = 0; // frames written since
-    std::vector<std::int16_t> m_block;
+    std::optional<ClickStream> m_stream;
     std::vector<std::int16_t> m_frames;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace noci {
@@ -60,6 +61,58 @@ void mixClick(std::vector<std::int16_t> &block, std::int64_t blockStart,
         const int sum = int(out) + int(click[std::size_t(s - clickStart)]);
         out = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
     }
+}
+
+ClickStream::ClickStream(std::int32_t sampleRate, std::int32_t leadFrames, int holdTicks)
+    : m_rate(std::max(sampleRate, 0))
+    , m_lead(std::max(leadFrames, 0))
+    , m_hold(std::max(holdTicks, 0))
+    , m_click(clickWaveform(sampleRate))
+    , m_quiet(holdTicks + 1)
+{
+}
+
+const std::vector<std::int16_t> &ClickStream::tick(
+    std::int64_t heard, const std::vector<std::int32_t> &offsets)
+{
+    m_block.clear();
+    if (m_rate <= 0)
+        return m_block;
+    heard = std::clamp(heard, std::int64_t(0), m_written);
+    const bool flowing = heard < m_written;
+    m_quiet = offsets.empty() ? m_quiet + 1 : 0;
+    if (m_sounding.empty() && offsets.empty() && (!flowing || m_quiet > m_hold))
+        return m_block;
+    const std::int64_t base = heard + m_lead;
+    // Late rather than lost, and never on top of the click before.
+    for (std::int32_t o : offsets) {
+        m_last = std::max({ base + o, m_written, m_last + std::int64_t(m_click.size()) });
+        m_sounding.push_back(m_last);
+    }
+    // A click at the very end of the tick is written whole.
+    const std::int64_t end = base + m_rate / kTicksPerSecond + std::int64_t(m_click.size());
+    if (end <= m_written)
+        return m_block; // the sink is ahead of the ticks: the clicks wait for the next block
+    m_block.assign(std::size_t(end - m_written), 0);
+    for (std::int64_t start : m_sounding)
+        mixClick(m_block, m_written, m_click, start);
+    return m_block;
+}
+
+void ClickStream::wrote(std::int64_t frames)
+{
+    m_written += std::max(frames, std::int64_t(0));
+    std::erase_if(m_sounding,
+        [&](std::int64_t start) { return start + std::int64_t(m_click.size()) <= m_written; });
+}
+
+void ClickStream::reset()
+{
+    m_sounding.clear();
+    m_block.clear();
+    m_written = 0;
+    m_last = std::numeric_limits<std::int64_t>::min() / 2;
+    m_quiet = m_hold + 1;
 }
 
 } // namespace noci

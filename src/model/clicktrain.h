@@ -4,6 +4,7 @@
 #include "model/simulation.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace noci {
@@ -23,5 +24,36 @@ namespace noci {
 // saturate.
 void mixClick(std::vector<std::int16_t> &block, std::int64_t blockStart,
     const std::vector<std::int16_t> &click, std::int64_t clickStart);
+
+// The loudspeaker's stream, written once a tick: each block runs from the end of the last one
+// to `lead` frames past the end of the tick's 100 ms, as heard from now, so the clicks of a tick
+// sound `lead` frames after their instants and the stream keeps flowing while the ticks keep
+// their pace. Frames count from the stream's start; `heard` is the frame heard at the tick
+// (the sink's own count), which keeps the stream in step with the sound card's clock. After
+// `holdTicks` ticks without a click nothing more is written and the stream runs dry.
+class ClickStream {
+public:
+    ClickStream(std::int32_t sampleRate, std::int32_t leadFrames, int holdTicks);
+
+    // The frames to write after those written so far; empty when nothing needs writing.
+    [[nodiscard]] const std::vector<std::int16_t> &tick(
+        std::int64_t heard, const std::vector<std::int32_t> &offsets);
+    // How many frames of the block the sink took.
+    void wrote(std::int64_t frames);
+    [[nodiscard]] std::int64_t written() const { return m_written; }
+    // A new stream: frame 0 is the next written.
+    void reset();
+
+private:
+    std::int32_t m_rate;
+    std::int32_t m_lead;
+    int m_hold;
+    std::vector<std::int16_t> m_click;
+    std::vector<std::int64_t> m_sounding; // clicks not written whole, by their first frame
+    std::vector<std::int16_t> m_block;
+    std::int64_t m_written = 0;
+    std::int64_t m_last = std::numeric_limits<std::int64_t>::min() / 2; // the last click's first frame
+    int m_quiet = 0; // ticks since the last click
+};
 
 } // namespace noci

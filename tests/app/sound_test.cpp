@@ -3,6 +3,7 @@
 #include "model/clicktrain.h"
 #include "support/pulseserver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -34,6 +35,11 @@ Played record(SoundView &view, SinkCapture &capture, std::int32_t step, std::int
     view.onStateChanged(s);
     EXPECT_TRUE(view.sinkOpen()) << "a recording runs with the sound on";
     spinFor(300); // the sink's stream is set up
+    // Nothing of the open sink wakes the program between the ticks.
+    for (QObject *child : view.children()) {
+        for (const auto &timer : QAbstractEventDispatcher::instance()->registeredTimers(child))
+            EXPECT_GT(timer.interval, 1000) << child->metaObject()->className();
+    }
 
     Played played;
     double startMs = 0.0;
@@ -180,20 +186,19 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
         EXPECT_NEAR(double(p.heardMs.size()), double(p.expectedMs.size()), c.rate > 0 ? 1.0 : 0.0);
         if (p.heardMs.size() != p.expectedMs.size())
             continue;
-        // A stream that starts again after a silence begins on the sink's next period (5 ms on
-        // the null sink), and the timers that start it may be late by a few milliseconds more
-        // (other jobs share the machine). Only clicks closer than the sink's buffer play from one
-        // running stream: those keep their spacing to within 6 ms. Clicks run together would be
-        // heard as one.
+        // The clicks of a tick sound the sink's lead after their instants, the first one too,
+        // and keep their spacing; from one tick to the next the spacing also follows the ticks'
+        // timer, which may be a few milliseconds late when other jobs share the machine.
+        EXPECT_GE(p.firstLatencyMs, 0.0);
+        EXPECT_LE(p.firstLatencyMs, 30.0);
         double worst = 0.0;
         for (std::size_t i = 1; i < p.heardMs.size(); ++i) {
             const double heard = p.heardMs[i] - p.heardMs[i - 1];
             const double expected = p.expectedMs[i] - p.expectedMs[i - 1];
-            const bool oneStream = p.tickOf[i] == p.tickOf[i - 1] && expected < 20.0;
+            const bool oneTick = p.tickOf[i] == p.tickOf[i - 1];
             worst = std::max(worst, std::abs(heard - expected));
-            EXPECT_NEAR(heard, expected, oneStream ? 6.0 : 12.0)
-                << "clicks " << i - 1 << " and " << i
-                << (oneStream ? ", one stream" : ", the stream restarted");
+            EXPECT_NEAR(heard, expected, oneTick ? 6.0 : 12.0)
+                << "clicks " << i - 1 << " and " << i << (oneTick ? ", one tick" : ", two ticks");
         }
         std::printf("  worst error of a spacing %.2f ms\n", worst);
     }

@@ -181,3 +181,126 @@ TEST(ClickTrain, ClicksPerSecondEqualTheRateOverARun)
         }
     }
 }
+
+namespace {
+
+// The loudspeaker's stream against a sink that plays what it is given at its own clock, and when
+// it has played all of it, starts again at once with what comes next. Ticks come every 100 ms of
+// the program's clock, alternately `jitterMs` early and late, tick `lateTick` `lateMs` later
+// still; the fibre fires 28 times a second, regularly, except in the ticks [quietFrom, quietTo).
+// A click is due at its tick plus its instant.
+struct StreamCase {
+    const char *what;
+    double clock; // frames the sink plays for each frame of the program's clock
+    std::int32_t jitterMs;
+    std::int32_t lateTick, lateMs;
+    std::int32_t quietFrom, quietTo;
+};
+
+struct Played {
+    std::vector<double> dueMs, heardMs;
+    std::vector<std::int32_t> dueTick;
+    std::vector<std::int32_t> dryTicks; // ticks at which the sink had played all it was given
+    std::vector<std::int32_t> silentTicks; // ticks that wrote nothing
+};
+
+constexpr std::int32_t kStreamRate = 48000;
+constexpr double kLeadMs = 20.0;
+
+Played play(const StreamCase &c)
+{
+    constexpr std::int32_t kPerTick = kStreamRate / kTicksPerSecond;
+    constexpr double kSpikesPerSecond = 28.0;
+    ClickStream stream(kStreamRate, std::int32_t(kLeadMs * kStreamRate / 1000), 10);
+    struct Block {
+        std::int64_t from, to;
+        double atMs; // when the tick that wrote it came
+        std::int64_t heard; // the frame heard then
+    };
+    std::vector<std::int16_t> all;
+    std::vector<Block> blocks;
+    Played out;
+    double heard = 0.0, lastAt = 0.0;
+    for (std::int32_t k = 0; k < 80; ++k) {
+        double atMs = 100.0 * k + (k % 2 ? c.jitterMs : -c.jitterMs);
+        if (k == c.lateTick)
+            atMs += c.lateMs;
+        heard = std::min(heard + c.clock * (atMs - lastAt) * kStreamRate / 1000, double(stream.written()));
+        lastAt = atMs;
+        if (k > 0 && heard >= double(stream.written()))
+            out.dryTicks.push_back(k);
+        std::vector<std::int32_t> offsets;
+        if (k < c.quietFrom || k >= c.quietTo) {
+            for (auto n = std::int64_t(std::ceil(k * kSpikesPerSecond / kTicksPerSecond));
+                double(n) < (k + 1) * kSpikesPerSecond / kTicksPerSecond; ++n) {
+                offsets.push_back(std::int32_t(std::lround(double(n) * kStreamRate / kSpikesPerSecond)) - k * kPerTick);
+                out.dueMs.push_back(atMs + 1000.0 * offsets.back() / kStreamRate);
+                out.dueTick.push_back(k);
+            }
+        }
+        const std::vector<std::int16_t> &block = stream.tick(std::int64_t(heard), offsets);
+        if (block.empty()) {
+            out.silentTicks.push_back(k);
+            continue;
+        }
+        blocks.push_back({ stream.written(), stream.written() + std::int64_t(block.size()), atMs,
+            std::int64_t(heard) });
+        all.insert(all.end(), block.begin(), block.end());
+        stream.wrote(std::int64_t(block.size()));
+    }
+    // Each onset is heard when the sink reaches it from the frame it played when it was written.
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        if (all[i] == 0 || all[i - 1] != 0)
+            continue;
+        const auto f = std::int64_t(i) - 1;
+        const auto b = std::find_if(blocks.begin(), blocks.end(), [&](const Block &x) { return f >= x.from && f < x.to; });
+        const double ms = b->atMs + 1000.0 * double(f - b->heard) / (c.clock * kStreamRate);
+        if (!out.heardMs.empty() && ms - out.heardMs.back() < 0.5)
+            continue; // the zero between a click's two phases
+        out.heardMs.push_back(ms);
+    }
+    return out;
+}
+
+} // namespace
+
+// Written once a tick, the clicks sound the lead after their instants, each once, and the stream
+// flows on while the ticks keep their pace, whatever the sound card's clock.
+TEST(ClickStream, EachClickSoundsOnceTheLeadAfterItsInstant)
+{
+    const StreamCase cases[] = {
+        { "ticks on time", 1.0, 0, -1, 0, -1, -1 },
+        { "ticks 8 ms early and late", 1.0, 8, -1, 0, -1, -1 },
+        { "the sound card 0.5 % slow", 0.995, 2, -1, 0, -1, -1 },
+        { "the sound card 0.5 % fast", 1.005, 2, -1, 0, -1, -1 },
+        { "a tick 60 ms late: the sink runs dry once", 1.0, 0, 30, 60, -1, -1 },
+        { "three silent seconds", 1.0, 0, -1, 0, 20, 50 },
+    };
+    for (const StreamCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Played p = play(c);
+        ASSERT_EQ(p.heardMs.size(), p.dueMs.size()) << "every click once";
+        for (std::size_t i = 0; i < p.dueMs.size(); ++i) {
+            const double late = p.heardMs[i] - p.dueMs[i];
+            // An early tick's first clicks wait for the end of what the tick before wrote; so do
+            // those of the tick that comes soon after a late one.
+            const double wait
+                = c.lateTick >= 0 && p.dueTick[i] == c.lateTick + 1 ? c.lateMs : 2.0 * c.jitterMs;
+            EXPECT_GE(late, kLeadMs - 0.6) << "click " << i;
+            EXPECT_LE(late, kLeadMs + wait + 1.2 + 100.0 * std::abs(1.0 - c.clock)) << "click " << i;
+        }
+        std::vector<std::int32_t> dry;
+        if (c.lateTick >= 0)
+            dry.push_back(c.lateTick);
+        std::vector<std::int32_t> silent;
+        if (c.quietFrom >= 0) {
+            // the stream flows on for a second of silence, then runs dry and starts again
+            for (std::int32_t k = c.quietFrom + 10; k < c.quietTo; ++k)
+                silent.push_back(k);
+            for (std::int32_t k = c.quietFrom + 11; k <= c.quietTo; ++k)
+                dry.push_back(k);
+        }
+        EXPECT_EQ(p.silentTicks, silent);
+        EXPECT_EQ(p.dryTicks, dry);
+    }
+}
