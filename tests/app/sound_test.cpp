@@ -200,6 +200,12 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
             EXPECT_NEAR(heard, expected, oneTick ? 6.0 : 12.0)
                 << "clicks " << i - 1 << " and " << i << (oneTick ? ", one tick" : ", two ticks");
         }
-        std::printf("  worst error of a spacing %.2f ms\n", worst);
+        double sum = 0.0, latest = 0.0;
+        for (std::size_t i = 0; i < p.heardMs.size(); ++i) {
+            sum += p.heardMs[i] - p.expectedMs[i];
+            latest = std::max(latest, p.heardMs[i] - p.expectedMs[i]);
+        }
+        std::printf("  worst error of a spacing %.2f ms; after its due time: %.1f ms on average, %.1f at most\n",
+            worst, p.heardMs.empty() ? 0.0 : sum / double(p.heardMs.size()), latest);
     }
 }
