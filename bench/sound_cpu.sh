@@ -81,6 +81,19 @@ cpu_ticks() { # utime + stime of the whole process, in clock ticks
     read -r -a f <<<"$rest"
     echo $((f[11] + f[12]))
 }
+# Run time of each thread in ns (/proc/PID/task/*/schedstat), "tid ns" lines: resolves what
+# clock ticks of 10 ms do not.
+thread_ns() { # pid file
+    local t
+    for t in /proc/"$1"/task/*; do
+        echo "${t##*/} $(cut -d ' ' -f 1 "$t/schedstat" 2>/dev/null || echo 0)"
+    done | sort >"$2"
+}
+# The ns run between two thread_ns files: a thread started in between counts whole, one that
+# ended in between is lost.
+ns_between() { # before after
+    join -a 2 -e 0 -o 0,1.2,2.2 "$1" "$2" | awk '{ s += $3 - $2 } END { printf "%.0f", s }'
+}
 wait_phase() {
     local deadline=$((SECONDS + seconds + 30))
     until grep -q "NOCI_PHASE $1\$" "$log"; do
@@ -90,29 +103,35 @@ wait_phase() {
     done
 }
 
-printf '| phase | sound | program %% of a core | sound server %% | sink inputs |\n|---|---|---|---|---|\n'
-on_sum=0 off_sum=0 on_n=0 off_n=0 pa_on=0 pa_off=0
+printf '| phase | sound | program %% of a core | the same from run time | sound server %% | sink inputs |\n|---|---|---|---|---|---|\n'
+on_sum=0 off_sum=0 on_n=0 off_n=0 pa_on=0 pa_off=0 ns_on=0 ns_off=0
 for ((k = 0; k < phases; k++)); do
     wait_phase $k
     sleep 1
+    thread_ns "$pid" "$work/ns0"
     a=$(cpu_ticks "$pid") pa0=$(cpu_ticks "$pa_pid") t0=$EPOCHREALTIME
     sleep $((seconds / 2))
     inputs=$(pa_env pactl list short sink-inputs | grep -c . || true)
     sleep $((seconds - seconds / 2))
     b=$(cpu_ticks "$pid") pa1=$(cpu_ticks "$pa_pid") t1=$EPOCHREALTIME
-    read -r p q < <(awk -v a="$a" -v b="$b" -v c="$pa0" -v d="$pa1" -v hz="$hz" -v t0="${t0/,/.}" -v t1="${t1/,/.}" \
-        'BEGIN { s = t1 - t0; printf "%.3f %.3f\n", 100 * (b - a) / hz / s, 100 * (d - c) / hz / s }')
+    thread_ns "$pid" "$work/ns1"
+    ns=$(ns_between "$work/ns0" "$work/ns1")
+    read -r p q r < <(awk -v a="$a" -v b="$b" -v c="$pa0" -v d="$pa1" -v hz="$hz" -v ns="$ns" -v t0="${t0/,/.}" -v t1="${t1/,/.}" \
+        'BEGIN { s = t1 - t0; printf "%.3f %.3f %.3f\n", 100 * (b - a) / hz / s, 100 * (d - c) / hz / s, 100 * ns / 1e9 / s }')
     if ((k % 2 == 0)); then
         sound=on on_sum=$(awk -v x="$on_sum" -v y="$p" 'BEGIN { print x + y }') on_n=$((on_n + 1))
         pa_on=$(awk -v x="$pa_on" -v y="$q" 'BEGIN { print x + y }')
+        ns_on=$(awk -v x="$ns_on" -v y="$r" 'BEGIN { print x + y }')
     else
         sound=off off_sum=$(awk -v x="$off_sum" -v y="$p" 'BEGIN { print x + y }') off_n=$((off_n + 1))
         pa_off=$(awk -v x="$pa_off" -v y="$q" 'BEGIN { print x + y }')
+        ns_off=$(awk -v x="$ns_off" -v y="$r" 'BEGIN { print x + y }')
     fi
-    printf '| %d | %s | %s | %s | %s |\n' "$k" "$sound" "$p" "$q" "$inputs"
+    printf '| %d | %s | %s | %s | %s | %s |\n' "$k" "$sound" "$p" "$r" "$q" "$inputs"
 done
-awk -v a="$on_sum" -v n="$on_n" -v b="$off_sum" -v m="$off_n" -v c="$pa_on" -v d="$pa_off" 'BEGIN {
+awk -v a="$on_sum" -v n="$on_n" -v b="$off_sum" -v m="$off_n" -v c="$pa_on" -v d="$pa_off" -v e="$ns_on" -v f="$ns_off" 'BEGIN {
     printf "\nmean: program %.3f %% with the sound on, %.3f %% off: the sound adds %.3f %% of one core\n", a / n, b / m, a / n - b / m
+    printf "from the run time of the threads: %.3f %% on, %.3f %% off: the sound adds %.3f %%\n", e / n, f / m, e / n - f / m
     printf "sound server: %.3f %% on, %.3f %% off\n", c / n, d / m }'
 if [ -n "${NOCI_SOUND_THREADS:-}" ]; then # each thread's clock ticks and context switches
     for t in /proc/"$pid"/task/*; do

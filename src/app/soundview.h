@@ -47,8 +47,11 @@ public:
     void onTick(const TickResult &tick) override;
     void onStateChanged(const Simulation &simulation) override;
 
-    static constexpr std::int32_t kLeadMs = 15; // how long after its instant a click sounds
-    static constexpr std::int32_t kBufferMs = 60;
+    // A click of a flowing stream sounds kLeadMs after its instant; the first one after a
+    // silence, the sink's latency later (a quarter of the buffer). The sound server asks for
+    // data as often (every quarter of the buffer, 20 ms at most), waking the program each time.
+    static constexpr std::int32_t kLeadMs = 10;
+    static constexpr std::int32_t kBufferMs = 80;
     static constexpr int kHoldTicks = 10; // the stream flows on through a second without a click
 
 private:
