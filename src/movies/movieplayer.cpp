@@ -110,7 +110,9 @@ MoviePlayer::MoviePlayer(const QString &name, QWidget *parent)
     setResizeMode(QQuickWidget::SizeRootObjectToView);
     setFocusPolicy(Qt::StrongFocus);
     setClearColor(palette().color(QPalette::Window));
-    setSource(QUrl(QStringLiteral("qrc:/noci/stage.qml")));
+    // Made in C++: a scene of the player's own in QML would be compiled at every start.
+    m_stage = new QQuickItem(quickWindow()->contentItem());
+    m_stage->setClip(true);
 }
 
 MoviePlayer::~MoviePlayer()
@@ -118,22 +120,29 @@ MoviePlayer::~MoviePlayer()
     delete m_root.data();
 }
 
-QQuickItem *MoviePlayer::stage() const
-{
-    auto *view = rootObject();
-    return view ? view->property("stage").value<QQuickItem *>() : nullptr;
-}
-
 void MoviePlayer::setNotice(const QString &text)
 {
-    if (auto *view = rootObject())
-        view->setProperty("notice", text);
+    if (!m_notice) {
+        if (text.isEmpty())
+            return;
+        QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/noci/notice.qml")));
+        m_notice = qobject_cast<QQuickItem *>(component.create());
+        if (!m_notice) {
+            for (const auto &error : component.errors())
+                std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+            return;
+        }
+        QQmlEngine::setObjectOwnership(m_notice, QQmlEngine::CppOwnership);
+        m_notice->setParent(quickWindow()->contentItem());
+        m_notice->setParentItem(quickWindow()->contentItem());
+        fitStage();
+    }
+    m_notice->setProperty("text", text);
 }
 
 QString MoviePlayer::notice() const
 {
-    auto *view = rootObject();
-    return view ? view->property("notice").toString() : QString();
+    return m_notice ? m_notice->property("text").toString() : QString();
 }
 
 void MoviePlayer::dropMovie()
@@ -188,7 +197,7 @@ void MoviePlayer::setMovie(const QString &path)
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     m_root = item;
     m_variables.clear();
-    item->setParentItem(stage());
+    item->setParentItem(m_stage);
     if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
         connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
     else
@@ -198,11 +207,16 @@ void MoviePlayer::setMovie(const QString &path)
 
 void MoviePlayer::fitStage()
 {
-    QQuickItem *box = stage();
-    if (!box || !m_root)
-        return;
     const qreal w = width();
     const qreal h = height();
+    if (m_notice) {
+        constexpr qreal margin = 8;
+        m_notice->setPosition(QPointF(margin, margin));
+        m_notice->setSize(QSizeF(std::max<qreal>(w - 2 * margin, 0), std::max<qreal>(h - 2 * margin, 0)));
+    }
+    QQuickItem *box = m_stage;
+    if (!m_root)
+        return;
     const qreal sw = m_root->width() > 0 ? m_root->width() : w;
     const qreal sh = m_root->height() > 0 ? m_root->height() : h;
     const qreal scale = (w > 0 && h > 0) ? std::min(w / sw, h / sh) : 1.0;

@@ -67,11 +67,12 @@ private:
     void warnNoCommands(const QObject *root, const QString &path);
     void setNotice(const QString &text);
     void fitStage();
-    QQuickItem *stage() const;
     // The root's property name, looked up once per movie; invalid when it has none.
     QQmlProperty variable(const QString &name) const;
 
     QString m_path;
+    QQuickItem *m_stage = nullptr; // the movie's parent: its size and place, clipped
+    QPointer<QQuickItem> m_notice; // made the first time there is something to say
     QPointer<QQuickItem> m_root;
     bool m_expectsCommands = false;
     mutable QHash<QString, QQmlProperty> m_variables; // of m_root

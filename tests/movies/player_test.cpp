@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -205,6 +207,24 @@ TEST_F(PlayerTest, MoviesThatCannotBeLoadedLeaveANotice)
     load(QStringLiteral("avantbras.qml"), kForearmQml);
     EXPECT_NE(player.movieRoot(), nullptr);
     EXPECT_TRUE(player.notice().isEmpty()) << "a good movie clears the notice";
+}
+
+TEST_F(PlayerTest, TheNoticeFillsThePlayerLessItsMargins)
+{
+    player.setMovie(dir.file(QStringLiteral("absent.qml")));
+    QQuickItem *notice = nullptr;
+    for (QQuickItem *item : player.quickWindow()->contentItem()->childItems()) {
+        if (item->property("text").toString() == player.notice())
+            notice = item;
+    }
+    ASSERT_NE(notice, nullptr);
+    for (const QSize area : { QSize(800, 400), QSize(300, 500) }) {
+        player.resize(area);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(QRectF(notice->position(), notice->size()), QRectF(8, 8, area.width() - 16, area.height() - 16));
+    }
+    load(QStringLiteral("avantbras.qml"), kForearmQml);
+    EXPECT_FALSE(notice->isVisible()) << "a movie that plays hides it";
 }
 
 TEST_F(PlayerTest, StageScaledToFitAndCentred)
