@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace noci {
 namespace {
@@ -41,6 +42,20 @@ MovieEngine *sharedEngine()
     if (!engine)
         engine = new MovieEngine(QCoreApplication::instance());
     return engine;
+}
+
+// Movies compiled ahead of their setMovie, by path.
+QHash<QString, QPointer<QQmlComponent>> &preloads()
+{
+    static QHash<QString, QPointer<QQmlComponent>> components;
+    return components;
+}
+
+// What the engine may read and compile for the movie at path: its folder, its fresh compiled files.
+void prepareLoad(const QString &path)
+{
+    allowMovie(path);
+    dropStaleCompiledFiles(path);
 }
 
 // The player's scripts are about to be called: their time starts now.
@@ -96,6 +111,39 @@ std::chrono::milliseconds MoviePlayer::setScriptTimeLimit(std::chrono::milliseco
     const auto previous = watchdog.limit();
     watchdog.setLimit(limit);
     return previous;
+}
+
+void MoviePlayer::preload(const QStringList &paths)
+{
+    QStringList files;
+    QSet<QString> folders;
+    for (const QString &path : paths) {
+        if (preloads().contains(path) || !QFileInfo(path).isFile())
+            continue;
+        allowMovie(path);
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folders.contains(folder))
+            dropStaleCompiledFiles(path);
+        folders.insert(folder);
+        files << path;
+    }
+    // Started together: once the loader thread registers the imported modules' types, a
+    // component made here waits for it.
+    MovieEngine *engine = sharedEngine();
+    for (const QString &path : files) {
+        auto *component
+            = new QQmlComponent(engine, QUrl::fromLocalFile(path), QQmlComponent::Asynchronous, engine);
+        // Kept until the event loop runs: a movie changed after that is compiled anew.
+        component->deleteLater();
+        preloads().insert(path, component);
+    }
+}
+
+void MoviePlayer::serveLoader()
+{
+    // The loader thread's calls into the main thread are posted as QEvent::User.
+    if (!preloads().isEmpty())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
 }
 
 void MoviePlayer::useSoftwareRenderer()
@@ -175,8 +223,10 @@ void MoviePlayer::setMovie(const QString &path)
         return;
     }
 
-    allowMovie(path);
-    dropStaleCompiledFiles(path);
+    // A preloaded movie is compiled or being compiled: the component below waits for it.
+    const std::unique_ptr<QQmlComponent> preloaded(preloads().take(path).data());
+    if (!preloaded)
+        prepareLoad(path);
     QQmlEngine *qml = engine();
     qml->trimComponentCache();
     QQmlComponent component(qml, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);

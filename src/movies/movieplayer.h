@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -32,6 +33,12 @@ public:
     // Drops the current movie and loads the one at path; a movie that cannot be loaded leaves a
     // notice in the player's area, its errors on standard error.
     void setMovie(const QString &path);
+    // Starts compiling the movies at paths on the engine's loader thread, for setMovie calls of
+    // the same paths to come; paths that are no file are left out.
+    static void preload(const QStringList &paths);
+    // Lets the preloads go on: the loader thread waits for the main thread at each module that
+    // a movie imports. For a main thread that is busy outside the event loop.
+    static void serveLoader();
     const QString &movie() const { return m_path; }
 
     void Play();

@@ -70,7 +70,8 @@ void ScriptWatchdog::watch()
                 m_engine->setInterrupted(true);
                 m_tripped = true; // after: a beat in between leaves it to the next one
                 if (!m_said.exchange(true))
-                    std::fprintf(stderr, "nociception: a movie's script ran for more than %lld ms and was stopped\n",
+                    std::fprintf(stderr,
+                        "nociception: a movie's script ran for more than %lld ms and was stopped\n",
                         static_cast<long long>(limit));
                 next = t + limit / 2 + 1;
             } else {
@@ -80,7 +81,8 @@ void ScriptWatchdog::watch()
             asking = true;
             askedAt = t;
             beatsWhenAsked = m_beats;
-            QMetaObject::invokeMethod(&m_asked, [this] { beat(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_asked, [this] { beat(); }, Qt::QueuedConnection);
             next = t + limit;
         } else {
             next = m_lastBeat + limit / 2;

@@ -221,10 +221,35 @@ TEST_F(PlayerTest, TheNoticeFillsThePlayerLessItsMargins)
     for (const QSize area : { QSize(800, 400), QSize(300, 500) }) {
         player.resize(area);
         EXPECT_TRUE(notice->isVisible());
-        EXPECT_EQ(QRectF(notice->position(), notice->size()), QRectF(8, 8, area.width() - 16, area.height() - 16));
+        EXPECT_EQ(
+            QRectF(notice->position(), notice->size()), QRectF(8, 8, area.width() - 16, area.height() - 16));
     }
     load(QStringLiteral("avantbras.qml"), kForearmQml);
     EXPECT_FALSE(notice->isVisible()) << "a movie that plays hides it";
+}
+
+TEST_F(PlayerTest, APreloadedMovieIsTheFileAsItIsWhenPlayed)
+{
+    const QString movie = QStringLiteral("import QtQuick\nItem { property string temperature: \"%1\" }\n");
+    // Played before the event loop runs again: the preload itself.
+    dir.write(QStringLiteral("first.qml"), movie.arg(u"1").toUtf8());
+    MoviePlayer::preload({ dir.file(QStringLiteral("first.qml")), dir.file(QStringLiteral("absent.qml")) });
+    MoviePlayer::serveLoader();
+    player.setMovie(dir.file(QStringLiteral("first.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("1"));
+    player.setMovie(dir.file(QStringLiteral("absent.qml")));
+    EXPECT_TRUE(player.notice().contains(QStringLiteral("absent.qml")))
+        << "a preload of no file changes nothing";
+
+    // Changed after the event loop ran: played as it now is.
+    dir.write(QStringLiteral("second.qml"), movie.arg(u"2").toUtf8());
+    MoviePlayer::preload({ dir.file(QStringLiteral("second.qml")) });
+    QTest::qWait(20);
+    dir.write(QStringLiteral("second.qml"), movie.arg(u"3").toUtf8());
+    player.setMovie(dir.file(QStringLiteral("second.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("3"));
 }
 
 TEST_F(PlayerTest, StageScaledToFitAndCentred)

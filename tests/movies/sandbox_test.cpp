@@ -228,6 +228,22 @@ TEST_F(SandboxTest, AMovieThatStaysInItsFolderWorksAsBefore)
     EXPECT_FALSE(saidForLink.contains(u"nociception: ")) << saidForLink.toStdString();
 }
 
+TEST_F(SandboxTest, APreloadedMovieReadsItsFolderAsWhenLoadedAtOnce)
+{
+    TestDir folder; // not yet known to the sandbox
+    ASSERT_NO_FATAL_FAILURE(writeFolderMovieParts(folder));
+    folder.write(QStringLiteral("movie.qml"), kFolderMovieQml);
+    StderrCapture capture;
+    MoviePlayer::preload({ folder.file(QStringLiteral("movie.qml")) });
+    MoviePlayer::serveLoader();
+    player.setMovie(folder.file(QStringLiteral("movie.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieRoot()->property("settled").toBool(); }, 10000));
+    EXPECT_EQ(player.movieRoot()->property("doubled").toInt(), 20);
+    const QString said = capture.end();
+    EXPECT_FALSE(said.contains(u"nociception: ")) << said.toStdString();
+}
+
 TEST_F(SandboxTest, AFolderOrMovieOthersCanWriteIsSaidOnce)
 {
     struct Case {
