@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace noci {
 namespace {
@@ -116,20 +117,23 @@ std::chrono::milliseconds MoviePlayer::setScriptTimeLimit(std::chrono::milliseco
 void MoviePlayer::preload(const QStringList &paths)
 {
     QStringList files;
-    QSet<QString> folders;
+    QHash<QString, QString> folders; // a movie of each
     for (const QString &path : paths) {
         if (preloads().contains(path) || !QFileInfo(path).isFile())
             continue;
         allowMovie(path);
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!folders.contains(folder))
-            dropStaleCompiledFiles(path);
-        folders.insert(folder);
+        folders.insert(QFileInfo(path).absolutePath(), path);
         files << path;
     }
+    // The folders' compiled files are checked while the engine is made.
+    std::thread check([&folders] {
+        for (const QString &path : std::as_const(folders))
+            dropStaleCompiledFiles(path);
+    });
+    MovieEngine *engine = sharedEngine();
+    check.join();
     // Started together: once the loader thread registers the imported modules' types, a
     // component made here waits for it.
-    MovieEngine *engine = sharedEngine();
     for (const QString &path : files) {
         auto *component
             = new QQmlComponent(engine, QUrl::fromLocalFile(path), QQmlComponent::Asynchronous, engine);
