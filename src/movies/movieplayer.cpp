@@ -303,33 +303,55 @@ void MoviePlayer::Stop()
         QQmlProperty::write(m_root, QStringLiteral("playing"), false);
 }
 
-QQmlProperty MoviePlayer::variable(const QString &name) const
+MoviePlayer::Variable &MoviePlayer::variable(const QString &name) const
 {
-    if (!m_root)
-        return {};
-    auto found = m_variables.constFind(name);
-    if (found == m_variables.constEnd())
-        found = m_variables.insert(name, QQmlProperty(m_root, name));
+    auto found = m_variables.find(name);
+    if (found == m_variables.end()) {
+        found = m_variables.insert(
+            name, Variable { m_root ? QQmlProperty(m_root, name) : QQmlProperty(), {}, false });
+        QQmlProperty &property = found->property;
+        if (property.isValid() && property.isProperty() && property.hasNotifySignal())
+            property.connectNotifySignal(const_cast<MoviePlayer *>(this), SLOT(variableChanged()));
+    }
     return *found;
+}
+
+const QString &MoviePlayer::text(Variable &variable)
+{
+    if (!variable.known) {
+        variable.text = variable.property.read().toString();
+        variable.known = variable.property.hasNotifySignal();
+    }
+    return variable.text;
+}
+
+void MoviePlayer::variableChanged()
+{
+    const int signal = senderSignalIndex();
+    for (Variable &v : m_variables) {
+        if (v.property.object() == sender() && v.property.property().notifySignalIndex() == signal)
+            v.known = false;
+    }
 }
 
 QString MoviePlayer::GetVariable(const QString &name) const
 {
     beat();
-    const QQmlProperty property = variable(name);
-    if (!m_root || !property.isValid() || !property.isProperty())
+    Variable &v = variable(name);
+    if (!m_root || !v.property.isValid() || !v.property.isProperty())
         throw PlayerError(noVariable(name, m_root));
-    return property.read().toString();
+    return text(v);
 }
 
 void MoviePlayer::SetVariable(const QString &name, const QString &value)
 {
     beat();
-    QQmlProperty property = variable(name);
+    Variable &v = variable(name);
+    QQmlProperty &property = v.property;
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
     // The same value again writes nothing: no change signal, no redraw of the movie.
-    if (property.isWritable() && property.read().toString() == value)
+    if (property.isWritable() && text(v) == value)
         return;
     if (!property.write(value))
         throw PlayerError(QCoreApplication::translate(

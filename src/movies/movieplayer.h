@@ -68,21 +68,31 @@ protected:
 
 private slots:
     void deliverCommand(const QString &command, const QString &args);
+    void variableChanged();
 
 private:
     void dropMovie();
     void warnNoCommands(const QObject *root, const QString &path);
     void setNotice(const QString &text);
     void fitStage();
-    // The root's property name, looked up once per movie; invalid when it has none.
-    QQmlProperty variable(const QString &name) const;
+    // A root property as text, read again only after its change signal (or every time when
+    // it has none).
+    struct Variable {
+        QQmlProperty property;
+        QString text;
+        bool known = false;
+    };
+    // The root's property name, looked up once per movie; its property is invalid when it has
+    // none.
+    Variable &variable(const QString &name) const;
+    static const QString &text(Variable &variable);
 
     QString m_path;
     QQuickItem *m_stage = nullptr; // the movie's parent: its size and place, clipped
     QPointer<QQuickItem> m_notice; // made the first time there is something to say
     QPointer<QQuickItem> m_root;
     bool m_expectsCommands = false;
-    mutable QHash<QString, QQmlProperty> m_variables; // of m_root
+    mutable QHash<QString, Variable> m_variables; // of m_root
 };
 
 } // namespace noci

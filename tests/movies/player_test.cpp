@@ -117,6 +117,47 @@ TEST_F(PlayerTest, WritingTheCurrentValueChangesNothing)
         << "a read-only variable refuses even its own value";
 }
 
+// Each read gives what the movie holds now, however the movie changed it since the last read.
+TEST_F(PlayerTest, AVariableReadsWhatTheMovieHoldsNow)
+{
+    load(QStringLiteral("changing.qml"), R"(import QtQuick
+Item {
+    width: 400; height: 200
+    property string temperature: "20"
+    property string source: "a"
+    property string bound: source + "!"
+    property alias shown: label.text
+    property var anything: 1
+    Text { id: label; text: "a" }
+    function change() { temperature = "21"; source = "b"; label.text = "c"; anything = "two"; width = 300 }
+})");
+    QQuickItem *root = player.movieRoot();
+    ASSERT_NE(root, nullptr);
+    struct Case {
+        const char *name;
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {
+        { "temperature", "20", "21" }, // its own script
+        { "bound", "a!", "b!" }, // a binding
+        { "shown", "a", "c" }, // an alias
+        { "anything", "1", "two" }, // a var
+        { "width", "400", "300" }, // an Item's own property
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(player.GetVariable(QString::fromLatin1(c.name)), QString::fromLatin1(c.before)) << c.name;
+    ASSERT_TRUE(QMetaObject::invokeMethod(root, "change"));
+    for (const Case &c : cases)
+        EXPECT_EQ(player.GetVariable(QString::fromLatin1(c.name)), QString::fromLatin1(c.after)) << c.name;
+    root->setProperty("temperature", QStringLiteral("22"));
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("22"))
+        << "written from outside";
+    player.SetVariable(QStringLiteral("temperature"), QStringLiteral("21"));
+    EXPECT_EQ(root->property("temperature").toString(), QStringLiteral("21"))
+        << "its former value is written";
+}
+
 // The variables are looked up once per movie: each movie loaded answers with its own.
 TEST_F(PlayerTest, VariablesFollowTheMovieLoaded)
 {
