@@ -254,9 +254,10 @@ void TFormNoci::runTick()
 void TFormNoci::Timer1Timer(QObject *)
 {
     m_tickStep = TickStep::ReadTemperature;
-    const std::string temperature = FlashXP->GetVariable(QStringLiteral("temperature")).toStdString();
+    const std::string &temperature
+        = m_temperatureText.of(FlashXP->GetVariable(QStringLiteral("temperature")));
     m_tickStep = TickStep::ReadPower;
-    const std::string power = FlashXP->GetVariable(QStringLiteral("puissance")).toStdString();
+    const std::string &power = m_powerText.of(FlashXP->GetVariable(QStringLiteral("puissance")));
     m_tickStep = TickStep::Model;
     const TickResult tick = simulation.tick(temperature, power);
     m_tickStep = TickStep::WriteTemperature;
