@@ -3,13 +3,10 @@
 #include "app/qttranslation.h"
 #include "movies/guard.h"
 
-#include <QDBusConnection>
-#include <QFontDatabase>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <memory>
-#include <thread>
 #include <utility>
 
 namespace noci {
@@ -73,22 +70,6 @@ void afterFirstFrame(TFormNoci &form, std::function<void()> done)
     QTimer::singleShot(1000, &form, run);
 }
 
-// What the window's first showing waits for and needs no window, begun on threads of their own
-// while the window is built: the fonts' database (fontconfig) and the session bus, which the
-// accessibility bridge and the menu bar ask for.
-class EarlyStart {
-public:
-    EarlyStart()
-        : m_fonts([] { (void)QFontDatabase::families(); })
-        , m_bus([] { (void)QDBusConnection::sessionBus(); })
-    {
-    }
-
-private:
-    std::jthread m_fonts;
-    std::jthread m_bus;
-};
-
 } // namespace
 
 std::optional<Program> createWindows(const StartupHooks &hooks)
@@ -107,7 +88,6 @@ std::optional<Program> createWindows(const StartupHooks &hooks)
 
 int runProgram(QApplication &app, const StartupHooks &hooks)
 {
-    const EarlyStart early;
     setApplicationTitle();
     installQtFrench(app);
     auto program = createMainWindow(hooks);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -15,9 +15,7 @@ namespace noci {
 
 // Interrupts the engine's scripts when the thread that runs them has neither come back to its
 // event loop nor called beat() for longer than the limit: an endless loop in a movie must not
-// freeze the program. Says so on standard error once, until reportAgain(). While beat() is
-// called often enough it wakes no thread; otherwise it asks the engine's event loop for a beat
-// about twice per limit.
+// freeze the program. Says so on standard error once, until reportAgain().
 class ScriptWatchdog {
 public:
     ScriptWatchdog(QJSEngine *engine, std::chrono::milliseconds limit);
@@ -29,7 +27,7 @@ public:
     void beat();
     // A new movie: its first interruption is said too.
     void reportAgain() { m_said = false; }
-    void setLimit(std::chrono::milliseconds limit);
+    void setLimit(std::chrono::milliseconds limit) { m_limit = limit; }
     std::chrono::milliseconds limit() const { return m_limit; }
 
 private:
@@ -39,10 +37,9 @@ private:
     QJSEngine *m_engine;
     std::atomic<std::chrono::milliseconds> m_limit;
     std::atomic<std::int64_t> m_lastBeat;
-    std::atomic<std::uint64_t> m_beats { 0 };
     std::atomic<bool> m_tripped { false };
     std::atomic<bool> m_said { false };
-    QObject m_asked; // in the engine's thread: where a beat is asked for
+    QTimer m_beats;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;
