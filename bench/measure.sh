@@ -164,13 +164,7 @@ wait_for() { # log pattern count timeout_s
     done
 }
 
-cpu_ticks() { # utime + stime of the whole process, in clock ticks
-    local stat rest
-    stat=$(<"/proc/$1/stat")
-    rest=${stat##*) }
-    read -r -a f <<<"$rest"
-    echo $(( f[11] + f[12] ))
-}
+. "$top/bench/proc.sh"
 
 status_kb() { # pid field
     awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"

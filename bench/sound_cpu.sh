@@ -74,26 +74,7 @@ log=$work/program.log
 (cd "$dir" && exec env XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/xdg" "$prog") >"$log" 2>&1 &
 pid=$!
 
-cpu_ticks() { # utime + stime of the whole process, in clock ticks
-    local stat rest
-    stat=$(<"/proc/$1/stat")
-    rest=${stat##*) }
-    read -r -a f <<<"$rest"
-    echo $((f[11] + f[12]))
-}
-# Run time of each thread in ns (/proc/PID/task/*/schedstat), "tid ns" lines: resolves what
-# clock ticks of 10 ms do not.
-thread_ns() { # pid file
-    local t
-    for t in /proc/"$1"/task/*; do
-        echo "${t##*/} $(cut -d ' ' -f 1 "$t/schedstat" 2>/dev/null || echo 0)"
-    done | sort >"$2"
-}
-# The ns run between two thread_ns files: a thread started in between counts whole, one that
-# ended in between is lost.
-ns_between() { # before after
-    join -a 2 -e 0 -o 0,1.2,2.2 "$1" "$2" | awk '{ s += $3 - $2 } END { printf "%.0f", s }'
-}
+. "$top/bench/proc.sh"
 wait_phase() {
     local deadline=$((SECONDS + seconds + 30))
     until grep -q "NOCI_PHASE $1\$" "$log"; do
