@@ -265,19 +265,24 @@ row "  both movies' first frame (median)" "$a ms" "$b ms" "$(ratio "$a" "$b")" "
 fi
 
 # --- One measured run: after the warm-up, the process's and the X server's CPU over $seconds s,
-# and its resident memory at the end. Prints "cpu% xcpu% rss_kb hwm_kb rate".
+# and its resident memory at the end. Prints "cpu% xcpu% rss_kb hwm_kb rate cpu_ns% xcpu_ns%",
+# the last two from the threads' run times in ns.
 measured_run() { # warmup dir log launch-args...
     local warm=$1 log=$3 c0 c1 x0 x1 t0 t1 rss hwm rate
     shift 1
     launch "$@"
     sleep "$warm"
     alive "$log"
+    thread_ns "$pid" "$work/ns0"
+    thread_ns "$xserver_pid" "$work/xns0"
     c0=$(cpu_ticks "$pid") x0=$(cpu_ticks "$xserver_pid") t0=$(now_ms)
     local n0 n1
     n0=$(floor_title "$DISPLAY")
     sleep "$seconds"
     alive "$log"
     c1=$(cpu_ticks "$pid") x1=$(cpu_ticks "$xserver_pid") t1=$(now_ms)
+    thread_ns "$pid" "$work/ns1"
+    thread_ns "$xserver_pid" "$work/xns1"
     n1=$(floor_title "$DISPLAY")
     rss=$(status_kb "$pid" VmRSS) hwm=$(status_kb "$pid" VmHWM)
     if [ -n "${NOCI_MEASURE_SHOT:-}" ] && [ "$log" = "$work/rec-prog-$runs.log" ]; then
@@ -288,7 +293,9 @@ measured_run() { # warmup dir log launch-args...
     local wall=$(( t1 - t0 ))
     echo "$(awk -v t=$((c1 - c0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.3f", 100 * t / hz / (w / 1000) }')" \
         "$(awk -v t=$((x1 - x0)) -v hz="$hz" -v w="$wall" 'BEGIN { printf "%.3f", 100 * t / hz / (w / 1000) }')" \
-        "$rss" "$hwm" "$rate"
+        "$rss" "$hwm" "$rate" \
+        "$(awk -v n="$(ns_between "$work/ns0" "$work/ns1")" -v w="$wall" 'BEGIN { printf "%.4f", 100 * n / 1e6 / w }')" \
+        "$(awk -v n="$(ns_between "$work/xns0" "$work/xns1")" -v w="$wall" 'BEGIN { printf "%.4f", 100 * n / 1e6 / w }')"
 }
 fmed() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # Idle CPU is a few clock ticks per run: the mean over the runs (their total) resolves it better.
@@ -298,19 +305,24 @@ plus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a + b }'; }
 if part idle; then
 # --- Idle: the shipped movies, no recording, against the floor's --idle.
 dir=$(workdir idle)
-pi=() px=() fi_=() fx=()
+pi=() px=() fi_=() fx=() pin=() pxn=() fin=() fxn=()
 for run in $(seq 1 "$runs"); do
-    read -r c x _ _ _ < <(measured_run "$settle_seconds" "$dir" "$work/idle-prog-$run.log")
-    pi+=("$c") px+=("$x")
-    read -r c2 x2 _ _ _ < <(measured_run "$settle_seconds" "$floor_dir" "$work/idle-floor-$run.log" \
+    read -r c x _ _ _ cn xn < <(measured_run "$settle_seconds" "$dir" "$work/idle-prog-$run.log")
+    pi+=("$c") px+=("$x") pin+=("$cn") pxn+=("$xn")
+    read -r c2 x2 _ _ _ cn2 xn2 < <(measured_run "$settle_seconds" "$floor_dir" "$work/idle-floor-$run.log" \
         "${floor_env[@]}" "$floor" --idle)
-    fi_+=("$c2") fx+=("$x2")
-    echo "idle run $run: program $c % (X $x %), floor $c2 % (X $x2 %)" >&2
+    fi_+=("$c2") fx+=("$x2") fin+=("$cn2") fxn+=("$xn2")
+    echo "idle run $run: program $c % (X $x %; threads' run time $cn %, X $xn %)," \
+        "floor $c2 % (X $x2 %; $cn2 %, X $xn2 %)" >&2
 done
 a=$(fmean "${pi[@]}") b=$(fmean "${fi_[@]}")
 row "CPU idle, % of one core (mean of $runs x ${seconds} s)" "$a %" "$b %" "$(ratio "$a" "$b")" "1.0 x"
 a=$(plus "$a" "$(fmean "${px[@]}")") b=$(plus "$b" "$(fmean "${fx[@]}")")
 row "  with the X server's CPU added" "$a %" "$b %" "$(ratio "$a" "$b")" "-"
+a=$(fmean "${pin[@]}") b=$(fmean "${fin[@]}")
+row "  the same from the threads' run time in ns" "$a %" "$b %" "$(ratio "$a" "$b")" "1.0 x"
+a=$(plus "$a" "$(fmean "${pxn[@]}")") b=$(plus "$b" "$(fmean "${fxn[@]}")")
+row "  and with the X server's" "$a %" "$b %" "$(ratio "$a" "$b")" "-"
 fi
 
 if part recording; then
@@ -321,9 +333,9 @@ inject "$dir/menu_panel2.qml" "$(record_hook)"
 inject "$dir/avantbras.qml" "$(power_hook)"
 pr=() prx=() prs=() prt=() fr=() frx=() frs=() frt=()
 for run in $(seq 1 "$runs"); do
-    read -r c x rss hwm rate < <(measured_run 6 "$dir" "$work/rec-prog-$run.log")
+    read -r c x rss hwm rate _ _ < <(measured_run 6 "$dir" "$work/rec-prog-$run.log")
     pr+=("$c") prx+=("$x") prs+=("$rss") prt+=("$rate")
-    read -r c2 x2 rss2 hwm2 rate2 < <(measured_run 6 "$floor_dir" "$work/rec-floor-$run.log" \
+    read -r c2 x2 rss2 hwm2 rate2 _ _ < <(measured_run 6 "$floor_dir" "$work/rec-floor-$run.log" \
         "${floor_env[@]}" "$floor")
     fr+=("$c2") frx+=("$x2") frs+=("$rss2") frt+=("$rate2")
     echo "recording run $run: program $c % (X $x %, $rss kB, $rate ticks/s, HWM $hwm kB)," \

@@ -77,6 +77,11 @@ TFormNoci::TFormNoci(QWidget *parent)
     , m_plotView(
           screens, [this] { redrawScreens(); }, [this](const QRect &area) { clientArea->repaint(area); })
 {
+    // The two movies compile on the engine's loader thread while the window is being built.
+    WorkDir = workingFolder();
+    MoviePlayer::preload(
+        { WorkDir + QStringLiteral("/menu_panel2.qml"), WorkDir + QStringLiteral("/avantbras.qml") });
+
     subscribe(&m_plotView);
     subscribe(&m_logView);
     subscribe(&m_soundView);
@@ -89,6 +94,7 @@ TFormNoci::TFormNoci(QWidget *parent)
         menuBar(), MainMenu1, [this](const char *name) { runMenuItem(QString::fromLatin1(name)); });
     MainMenu1.onChange = [this] { m_menuBinding->sync(); };
     m_soundView.attach(MainMenu1, m_menuBinding->action(kSoundItem));
+    MoviePlayer::serveLoader();
 
     MainMenu1.setChecked(u"Projection1", loadPreference(QStringLiteral("projection"), false));
 
@@ -98,6 +104,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashXP = makePlayer(QStringLiteral("FlashXP"), Panel1);
     Panel2 = makePanel(QStringLiteral("Panel2"), clientArea);
     FlashMenu = makePlayer(QStringLiteral("FlashMenu"), Panel2);
+    MoviePlayer::serveLoader();
     FlashMenu->setExpectsCommands(true);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
     m_panelView->setSoundState([this] {
@@ -131,6 +138,7 @@ TFormNoci::TFormNoci(QWidget *parent)
             guarded([&] { followScreen(screen->availableGeometry(), screen->geometry().width()); });
         });
     show();
+    MoviePlayer::serveLoader();
 }
 
 TFormNoci::~TFormNoci() = default;
@@ -155,9 +163,11 @@ void TFormNoci::FormActivate(QObject *)
     WorkDir = workingFolder();
     simulation.setSweepStep(kStepNormale);
     layOut(QGuiApplication::primaryScreen()->geometry().width());
+    MoviePlayer::serveLoader();
     simulation.stop();
     Reset1Click(this);
 
+    MoviePlayer::serveLoader();
     FlashMenu->setMovie(WorkDir + QStringLiteral("/menu_panel2.qml"));
     FlashMenu->Play();
     FlashMenu->takeFocus();
@@ -244,9 +254,10 @@ void TFormNoci::runTick()
 void TFormNoci::Timer1Timer(QObject *)
 {
     m_tickStep = TickStep::ReadTemperature;
-    const std::string temperature = FlashXP->GetVariable(QStringLiteral("temperature")).toStdString();
+    const std::string &temperature
+        = m_temperatureText.of(FlashXP->GetVariable(QStringLiteral("temperature")));
     m_tickStep = TickStep::ReadPower;
-    const std::string power = FlashXP->GetVariable(QStringLiteral("puissance")).toStdString();
+    const std::string &power = m_powerText.of(FlashXP->GetVariable(QStringLiteral("puissance")));
     m_tickStep = TickStep::Model;
     const TickResult tick = simulation.tick(temperature, power);
     m_tickStep = TickStep::WriteTemperature;

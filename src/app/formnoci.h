@@ -132,6 +132,21 @@ private:
         bool operator==(const TickFailure &) const = default;
     };
     TickStep m_tickStep = TickStep::ReadTemperature;
+    // A forearm variable's text as the model reads it, converted again only when it changed.
+    struct ModelText {
+        QString text;
+        std::string bytes;
+        const std::string &of(const QString &now)
+        {
+            if (now != text) {
+                text = now;
+                bytes = now.toStdString();
+            }
+            return bytes;
+        }
+    };
+    ModelText m_temperatureText;
+    ModelText m_powerText;
     std::optional<TickFailure> m_tickFailure;
     PlotView m_plotView;
     RecordingLogView m_logView;

@@ -160,6 +160,10 @@ void ScreensAccessible::show(const TickResult &tick)
 {
     if (tick.tick == 0)
         return; // nothing read yet
+    const Reading reading { tick.Temperature, tick.Power, tick.FiringRate };
+    if (reading == m_shown)
+        return;
+    m_shown = reading;
     const auto t = texts(tick);
     for (std::size_t i = 0; i < t.size(); ++i)
         m_readings[i]->setDescription(t[i]);

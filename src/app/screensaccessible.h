@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 
 namespace noci {
 
@@ -50,6 +52,12 @@ private:
     void show(const TickResult &tick);
 
     std::array<ScreenReading *, 3> m_readings;
+    // What the texts were made of: made again only when it changes.
+    struct Reading {
+        std::int32_t temperature = 0, power = 0, rate = 0;
+        bool operator==(const Reading &) const = default;
+    };
+    std::optional<Reading> m_shown;
 };
 
 } // namespace noci

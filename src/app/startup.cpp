@@ -3,10 +3,13 @@
 #include "app/qttranslation.h"
 #include "movies/guard.h"
 
+#include <QDBusConnection>
+#include <QFontDatabase>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace noci {
@@ -70,6 +73,23 @@ void afterFirstFrame(TFormNoci &form, std::function<void()> done)
     QTimer::singleShot(1000, &form, run);
 }
 
+// What the window's first showing waits for and needs no window, begun on a thread of its own
+// while the window is built: the fonts' database (fontconfig). The session bus, which the
+// accessibility bridge and the menu bar ask for, is joined first and here: without a bus address
+// the D-Bus library forks to look for one, and a fork while other threads allocate can leave the
+// child stuck (seen under the address sanitizer) and the program with it.
+class EarlyStart {
+public:
+    EarlyStart()
+    {
+        (void)QDBusConnection::sessionBus();
+        m_fonts = std::jthread([] { (void)QFontDatabase::families(); });
+    }
+
+private:
+    std::jthread m_fonts;
+};
+
 } // namespace
 
 std::optional<Program> createWindows(const StartupHooks &hooks)
@@ -88,6 +108,7 @@ std::optional<Program> createWindows(const StartupHooks &hooks)
 
 int runProgram(QApplication &app, const StartupHooks &hooks)
 {
+    const EarlyStart early;
     setApplicationTitle();
     installQtFrench(app);
     auto program = createMainWindow(hooks);

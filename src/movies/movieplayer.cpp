@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 namespace noci {
 namespace {
@@ -41,6 +43,20 @@ MovieEngine *sharedEngine()
     if (!engine)
         engine = new MovieEngine(QCoreApplication::instance());
     return engine;
+}
+
+// Movies compiled ahead of their setMovie, by path.
+QHash<QString, QPointer<QQmlComponent>> &preloads()
+{
+    static QHash<QString, QPointer<QQmlComponent>> components;
+    return components;
+}
+
+// What the engine may read and compile for the movie at path: its folder, its fresh compiled files.
+void prepareLoad(const QString &path)
+{
+    allowMovie(path);
+    dropStaleCompiledFiles(path);
 }
 
 // The player's scripts are about to be called: their time starts now.
@@ -98,6 +114,42 @@ std::chrono::milliseconds MoviePlayer::setScriptTimeLimit(std::chrono::milliseco
     return previous;
 }
 
+void MoviePlayer::preload(const QStringList &paths)
+{
+    QStringList files;
+    QHash<QString, QString> folders; // a movie of each
+    for (const QString &path : paths) {
+        if (preloads().contains(path) || !QFileInfo(path).isFile())
+            continue;
+        allowMovie(path);
+        folders.insert(QFileInfo(path).absolutePath(), path);
+        files << path;
+    }
+    // The folders' compiled files are checked while the engine is made.
+    std::thread check([&folders] {
+        for (const QString &path : std::as_const(folders))
+            dropStaleCompiledFiles(path);
+    });
+    MovieEngine *engine = sharedEngine();
+    check.join();
+    // Started together: once the loader thread registers the imported modules' types, a
+    // component made here waits for it.
+    for (const QString &path : files) {
+        auto *component
+            = new QQmlComponent(engine, QUrl::fromLocalFile(path), QQmlComponent::Asynchronous, engine);
+        // Kept until the event loop runs: a movie changed after that is compiled anew.
+        component->deleteLater();
+        preloads().insert(path, component);
+    }
+}
+
+void MoviePlayer::serveLoader()
+{
+    // The loader thread's calls into the main thread are posted as QEvent::User.
+    if (!preloads().isEmpty())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
+}
+
 void MoviePlayer::useSoftwareRenderer()
 {
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -110,7 +162,9 @@ MoviePlayer::MoviePlayer(const QString &name, QWidget *parent)
     setResizeMode(QQuickWidget::SizeRootObjectToView);
     setFocusPolicy(Qt::StrongFocus);
     setClearColor(palette().color(QPalette::Window));
-    setSource(QUrl(QStringLiteral("qrc:/noci/stage.qml")));
+    // Made in C++: a scene of the player's own in QML would be compiled at every start.
+    m_stage = new QQuickItem(quickWindow()->contentItem());
+    m_stage->setClip(true);
 }
 
 MoviePlayer::~MoviePlayer()
@@ -118,22 +172,29 @@ MoviePlayer::~MoviePlayer()
     delete m_root.data();
 }
 
-QQuickItem *MoviePlayer::stage() const
-{
-    auto *view = rootObject();
-    return view ? view->property("stage").value<QQuickItem *>() : nullptr;
-}
-
 void MoviePlayer::setNotice(const QString &text)
 {
-    if (auto *view = rootObject())
-        view->setProperty("notice", text);
+    if (!m_notice) {
+        if (text.isEmpty())
+            return;
+        QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/noci/notice.qml")));
+        m_notice = qobject_cast<QQuickItem *>(component.create());
+        if (!m_notice) {
+            for (const auto &error : component.errors())
+                std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+            return;
+        }
+        QQmlEngine::setObjectOwnership(m_notice, QQmlEngine::CppOwnership);
+        m_notice->setParent(quickWindow()->contentItem());
+        m_notice->setParentItem(quickWindow()->contentItem());
+        fitStage();
+    }
+    m_notice->setProperty("text", text);
 }
 
 QString MoviePlayer::notice() const
 {
-    auto *view = rootObject();
-    return view ? view->property("notice").toString() : QString();
+    return m_notice ? m_notice->property("text").toString() : QString();
 }
 
 void MoviePlayer::dropMovie()
@@ -166,8 +227,10 @@ void MoviePlayer::setMovie(const QString &path)
         return;
     }
 
-    allowMovie(path);
-    dropStaleCompiledFiles(path);
+    // A preloaded movie is compiled or being compiled: the component below waits for it.
+    const std::unique_ptr<QQmlComponent> preloaded(preloads().take(path).data());
+    if (!preloaded)
+        prepareLoad(path);
     QQmlEngine *qml = engine();
     qml->trimComponentCache();
     QQmlComponent component(qml, QUrl::fromLocalFile(path), QQmlComponent::PreferSynchronous);
@@ -188,7 +251,7 @@ void MoviePlayer::setMovie(const QString &path)
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     m_root = item;
     m_variables.clear();
-    item->setParentItem(stage());
+    item->setParentItem(m_stage);
     if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
         connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
     else
@@ -198,11 +261,16 @@ void MoviePlayer::setMovie(const QString &path)
 
 void MoviePlayer::fitStage()
 {
-    QQuickItem *box = stage();
-    if (!box || !m_root)
-        return;
     const qreal w = width();
     const qreal h = height();
+    if (m_notice) {
+        constexpr qreal margin = 8;
+        m_notice->setPosition(QPointF(margin, margin));
+        m_notice->setSize(QSizeF(std::max<qreal>(w - 2 * margin, 0), std::max<qreal>(h - 2 * margin, 0)));
+    }
+    QQuickItem *box = m_stage;
+    if (!m_root)
+        return;
     const qreal sw = m_root->width() > 0 ? m_root->width() : w;
     const qreal sh = m_root->height() > 0 ? m_root->height() : h;
     const qreal scale = (w > 0 && h > 0) ? std::min(w / sw, h / sh) : 1.0;
@@ -235,33 +303,55 @@ void MoviePlayer::Stop()
         QQmlProperty::write(m_root, QStringLiteral("playing"), false);
 }
 
-QQmlProperty MoviePlayer::variable(const QString &name) const
+MoviePlayer::Variable &MoviePlayer::variable(const QString &name) const
 {
-    if (!m_root)
-        return {};
-    auto found = m_variables.constFind(name);
-    if (found == m_variables.constEnd())
-        found = m_variables.insert(name, QQmlProperty(m_root, name));
+    auto found = m_variables.find(name);
+    if (found == m_variables.end()) {
+        found = m_variables.insert(
+            name, Variable { m_root ? QQmlProperty(m_root, name) : QQmlProperty(), {}, false });
+        QQmlProperty &property = found->property;
+        if (property.isValid() && property.isProperty() && property.hasNotifySignal())
+            property.connectNotifySignal(const_cast<MoviePlayer *>(this), SLOT(variableChanged()));
+    }
     return *found;
+}
+
+const QString &MoviePlayer::text(Variable &variable)
+{
+    if (!variable.known) {
+        variable.text = variable.property.read().toString();
+        variable.known = variable.property.hasNotifySignal();
+    }
+    return variable.text;
+}
+
+void MoviePlayer::variableChanged()
+{
+    const int signal = senderSignalIndex();
+    for (Variable &v : m_variables) {
+        if (v.property.object() == sender() && v.property.property().notifySignalIndex() == signal)
+            v.known = false;
+    }
 }
 
 QString MoviePlayer::GetVariable(const QString &name) const
 {
     beat();
-    const QQmlProperty property = variable(name);
-    if (!m_root || !property.isValid() || !property.isProperty())
+    Variable &v = variable(name);
+    if (!m_root || !v.property.isValid() || !v.property.isProperty())
         throw PlayerError(noVariable(name, m_root));
-    return property.read().toString();
+    return text(v);
 }
 
 void MoviePlayer::SetVariable(const QString &name, const QString &value)
 {
     beat();
-    QQmlProperty property = variable(name);
+    Variable &v = variable(name);
+    QQmlProperty &property = v.property;
     if (!m_root || !property.isValid() || !property.isProperty())
         throw PlayerError(noVariable(name, m_root));
     // The same value again writes nothing: no change signal, no redraw of the movie.
-    if (property.isWritable() && property.read().toString() == value)
+    if (property.isWritable() && text(v) == value)
         return;
     if (!property.write(value))
         throw PlayerError(QCoreApplication::translate(

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 
@@ -32,6 +33,12 @@ public:
     // Drops the current movie and loads the one at path; a movie that cannot be loaded leaves a
     // notice in the player's area, its errors on standard error.
     void setMovie(const QString &path);
+    // Starts compiling the movies at paths on the engine's loader thread, for setMovie calls of
+    // the same paths to come; paths that are no file are left out.
+    static void preload(const QStringList &paths);
+    // Lets the preloads go on: the loader thread waits for the main thread at each module that
+    // a movie imports. For a main thread that is busy outside the event loop.
+    static void serveLoader();
     const QString &movie() const { return m_path; }
 
     void Play();
@@ -61,20 +68,31 @@ protected:
 
 private slots:
     void deliverCommand(const QString &command, const QString &args);
+    void variableChanged();
 
 private:
     void dropMovie();
     void warnNoCommands(const QObject *root, const QString &path);
     void setNotice(const QString &text);
     void fitStage();
-    QQuickItem *stage() const;
-    // The root's property name, looked up once per movie; invalid when it has none.
-    QQmlProperty variable(const QString &name) const;
+    // A root property as text, read again only after its change signal (or every time when
+    // it has none).
+    struct Variable {
+        QQmlProperty property;
+        QString text;
+        bool known = false;
+    };
+    // The root's property name, looked up once per movie; its property is invalid when it has
+    // none.
+    Variable &variable(const QString &name) const;
+    static const QString &text(Variable &variable);
 
     QString m_path;
+    QQuickItem *m_stage = nullptr; // the movie's parent: its size and place, clipped
+    QPointer<QQuickItem> m_notice; // made the first time there is something to say
     QPointer<QQuickItem> m_root;
     bool m_expectsCommands = false;
-    mutable QHash<QString, QQmlProperty> m_variables; // of m_root
+    mutable QHash<QString, Variable> m_variables; // of m_root
 };
 
 } // namespace noci

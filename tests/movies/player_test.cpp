@@ -1,16 +1,23 @@
 #include "movies/movieplayer.h"
+#include "movies/scriptwatchdog.h"
 #include "support/stderr.h"
 #include "support/testdir.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJSEngine>
 #include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fcntl.h>
 #include <string_view>
+#include <thread>
 #include <sys/stat.h>
 #include <tuple>
 #include <vector>
@@ -115,6 +122,47 @@ TEST_F(PlayerTest, WritingTheCurrentValueChangesNothing)
         << "a read-only variable refuses even its own value";
 }
 
+// Each read gives what the movie holds now, however the movie changed it since the last read.
+TEST_F(PlayerTest, AVariableReadsWhatTheMovieHoldsNow)
+{
+    load(QStringLiteral("changing.qml"), R"(import QtQuick
+Item {
+    width: 400; height: 200
+    property string temperature: "20"
+    property string source: "a"
+    property string bound: source + "!"
+    property alias shown: label.text
+    property var anything: 1
+    Text { id: label; text: "a" }
+    function change() { temperature = "21"; source = "b"; label.text = "c"; anything = "two"; width = 300 }
+})");
+    QQuickItem *root = player.movieRoot();
+    ASSERT_NE(root, nullptr);
+    struct Case {
+        const char *name;
+        const char *before;
+        const char *after;
+    };
+    const Case cases[] = {
+        { "temperature", "20", "21" }, // its own script
+        { "bound", "a!", "b!" }, // a binding
+        { "shown", "a", "c" }, // an alias
+        { "anything", "1", "two" }, // a var
+        { "width", "400", "300" }, // an Item's own property
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(player.GetVariable(QString::fromLatin1(c.name)), QString::fromLatin1(c.before)) << c.name;
+    ASSERT_TRUE(QMetaObject::invokeMethod(root, "change"));
+    for (const Case &c : cases)
+        EXPECT_EQ(player.GetVariable(QString::fromLatin1(c.name)), QString::fromLatin1(c.after)) << c.name;
+    root->setProperty("temperature", QStringLiteral("22"));
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("22"))
+        << "written from outside";
+    player.SetVariable(QStringLiteral("temperature"), QStringLiteral("21"));
+    EXPECT_EQ(root->property("temperature").toString(), QStringLiteral("21"))
+        << "its former value is written";
+}
+
 // The variables are looked up once per movie: each movie loaded answers with its own.
 TEST_F(PlayerTest, VariablesFollowTheMovieLoaded)
 {
@@ -205,6 +253,49 @@ TEST_F(PlayerTest, MoviesThatCannotBeLoadedLeaveANotice)
     load(QStringLiteral("avantbras.qml"), kForearmQml);
     EXPECT_NE(player.movieRoot(), nullptr);
     EXPECT_TRUE(player.notice().isEmpty()) << "a good movie clears the notice";
+}
+
+TEST_F(PlayerTest, TheNoticeFillsThePlayerLessItsMargins)
+{
+    player.setMovie(dir.file(QStringLiteral("absent.qml")));
+    QQuickItem *notice = nullptr;
+    for (QQuickItem *item : player.quickWindow()->contentItem()->childItems()) {
+        if (item->property("text").toString() == player.notice())
+            notice = item;
+    }
+    ASSERT_NE(notice, nullptr);
+    for (const QSize area : { QSize(800, 400), QSize(300, 500) }) {
+        player.resize(area);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(
+            QRectF(notice->position(), notice->size()), QRectF(8, 8, area.width() - 16, area.height() - 16));
+    }
+    load(QStringLiteral("avantbras.qml"), kForearmQml);
+    EXPECT_FALSE(notice->isVisible()) << "a movie that plays hides it";
+}
+
+TEST_F(PlayerTest, APreloadedMovieIsTheFileAsItIsWhenPlayed)
+{
+    const QString movie = QStringLiteral("import QtQuick\nItem { property string temperature: \"%1\" }\n");
+    // Played before the event loop runs again: the preload itself.
+    dir.write(QStringLiteral("first.qml"), movie.arg(u"1").toUtf8());
+    MoviePlayer::preload({ dir.file(QStringLiteral("first.qml")), dir.file(QStringLiteral("absent.qml")) });
+    MoviePlayer::serveLoader();
+    player.setMovie(dir.file(QStringLiteral("first.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("1"));
+    player.setMovie(dir.file(QStringLiteral("absent.qml")));
+    EXPECT_TRUE(player.notice().contains(QStringLiteral("absent.qml")))
+        << "a preload of no file changes nothing";
+
+    // Changed after the event loop ran: played as it now is.
+    dir.write(QStringLiteral("second.qml"), movie.arg(u"2").toUtf8());
+    MoviePlayer::preload({ dir.file(QStringLiteral("second.qml")) });
+    QTest::qWait(20);
+    dir.write(QStringLiteral("second.qml"), movie.arg(u"3").toUtf8());
+    player.setMovie(dir.file(QStringLiteral("second.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("3"));
 }
 
 TEST_F(PlayerTest, StageScaledToFitAndCentred)
@@ -306,6 +397,40 @@ TEST_F(PlayerTest, AnEndlessScriptIsInterruptedAndSaidOnceAMovie)
     load(QStringLiteral("avantbras.qml"), kForearmQml);
     EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("20"))
         << "the next movie runs";
+}
+
+// A start-up that waits (for the QML loader, on a loaded machine) is not a stuck script; one
+// that keeps the processor is, whatever the wall clock says.
+TEST(ScriptWatchdog, CountsOnlyTheTimeTheEngineThreadRuns)
+{
+    using namespace std::chrono_literals;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // earlier tests' movies
+    QJSEngine engine;
+    StderrCapture capture;
+    ScriptWatchdog watchdog(&engine, 300ms);
+
+    std::this_thread::sleep_for(1500ms); // no event loop, no beat, but no processor either
+    EXPECT_FALSE(engine.isInterrupted()) << "waiting is not running";
+
+    auto threadMs = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return std::int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000;
+    };
+    const std::int64_t start = threadMs();
+    const auto giveUp = std::chrono::steady_clock::now() + 30s;
+    while (!engine.isInterrupted() && std::chrono::steady_clock::now() < giveUp) {
+    }
+    const std::int64_t spent = threadMs() - start;
+    ASSERT_TRUE(engine.isInterrupted()) << "a thread that keeps the processor is stopped";
+    EXPECT_GE(spent, 300) << "not before it has run for the limit";
+    EXPECT_LT(spent, 1200);
+
+    const auto back = std::chrono::steady_clock::now() + 10s;
+    while (engine.isInterrupted() && std::chrono::steady_clock::now() < back)
+        QTest::qWait(20);
+    EXPECT_FALSE(engine.isInterrupted()) << "free again once back in the event loop";
+    EXPECT_EQ(capture.end().count(u"script ran for more than 300 ms"), 1);
 }
 
 TEST(MovieCache, AFileReplacedWithTheSameModificationTimeRunsAsItNowIs)

@@ -180,15 +180,10 @@ TEST_F(SandboxTest, NoPluginOrModuleOfTheMoviesFolderIsLoaded)
     }
 }
 
-TEST_F(SandboxTest, AMovieThatStaysInItsFolderWorksAsBefore)
-{
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("parts")));
-    QImage picture(4, 4, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(dir.file(QStringLiteral("parts/picture.png"))));
-    dir.write(QStringLiteral("Badge.qml"), "import QtQuick\nRectangle { width: 10; height: 10 }\n");
-    dir.write(QStringLiteral("parts/helper.js"), "function twice(x) { return 2 * x }\n");
-    const QString said = play(QStringLiteral("movie.qml"), R"(import QtQuick
+namespace {
+
+// A movie that uses an image, a script and a component of its own folder.
+constexpr const char *kFolderMovieQml = R"(import QtQuick
 import QtQuick.Shapes
 import "parts/helper.js" as Helper
 Item {
@@ -198,7 +193,24 @@ Item {
     Image { id: picture; source: "parts/picture.png" }
     readonly property int doubled: Helper.twice(badge.width)
     readonly property bool settled: picture.status === Image.Ready
-})");
+})";
+
+void writeFolderMovieParts(const TestDir &dir)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("parts")));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.file(QStringLiteral("parts/picture.png"))));
+    dir.write(QStringLiteral("Badge.qml"), "import QtQuick\nRectangle { width: 10; height: 10 }\n");
+    dir.write(QStringLiteral("parts/helper.js"), "function twice(x) { return 2 * x }\n");
+}
+
+} // namespace
+
+TEST_F(SandboxTest, AMovieThatStaysInItsFolderWorksAsBefore)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFolderMovieParts(dir));
+    const QString said = play(QStringLiteral("movie.qml"), kFolderMovieQml);
     ASSERT_NE(player.movieRoot(), nullptr) << said.toStdString();
     EXPECT_EQ(player.movieRoot()->property("doubled").toInt(), 20);
     EXPECT_FALSE(said.contains(u"nociception: ")) << said.toStdString();
@@ -214,6 +226,22 @@ Item {
     const QString saidForLink = capture.end();
     EXPECT_NE(player.movieRoot(), nullptr) << saidForLink.toStdString();
     EXPECT_FALSE(saidForLink.contains(u"nociception: ")) << saidForLink.toStdString();
+}
+
+TEST_F(SandboxTest, APreloadedMovieReadsItsFolderAsWhenLoadedAtOnce)
+{
+    TestDir folder; // not yet known to the sandbox
+    ASSERT_NO_FATAL_FAILURE(writeFolderMovieParts(folder));
+    folder.write(QStringLiteral("movie.qml"), kFolderMovieQml);
+    StderrCapture capture;
+    MoviePlayer::preload({ folder.file(QStringLiteral("movie.qml")) });
+    MoviePlayer::serveLoader();
+    player.setMovie(folder.file(QStringLiteral("movie.qml")));
+    ASSERT_NE(player.movieRoot(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.movieRoot()->property("settled").toBool(); }, 10000));
+    EXPECT_EQ(player.movieRoot()->property("doubled").toInt(), 20);
+    const QString said = capture.end();
+    EXPECT_FALSE(said.contains(u"nociception: ")) << said.toStdString();
 }
 
 TEST_F(SandboxTest, AFolderOrMovieOthersCanWriteIsSaidOnce)
