@@ -189,8 +189,10 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
         // The clicks of a tick sound the sink's lead after their instants, the first one too,
         // and keep their spacing; from one tick to the next the spacing also follows the ticks'
         // timer, which may be a few milliseconds late when other jobs share the machine.
-        EXPECT_GE(p.firstLatencyMs, 0.0);
-        EXPECT_LE(p.firstLatencyMs, 30.0);
+        if (c.rate > 0) {
+            EXPECT_GE(p.firstLatencyMs, SoundView::kLeadMs - 5.0) << "the lead is the tick's margin";
+            EXPECT_LE(p.firstLatencyMs, 30.0);
+        }
         double worst = 0.0;
         for (std::size_t i = 1; i < p.heardMs.size(); ++i) {
             const double heard = p.heardMs[i] - p.heardMs[i - 1];

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "support/eventually.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -106,15 +107,19 @@ TEST_F(ViewerTest, SchemaAndPhotoReplaceTheMovieEachTime)
     QPointer<QQuickItem> first, second;
     whileOpen([&] {
         viewerSends(QStringLiteral("showschema"));
-        QTRY_COMPARE(viewer->Flash->movie(), dir.file(QStringLiteral("valmor_schema.qml")));
+        EXPECT_TRUE(eventually([&] {
+            return viewer->Flash->movie() == dir.file(QStringLiteral("valmor_schema.qml"));
+        })) << "valmor_schema.qml is played";
         first = viewer->Flash->movieRoot();
         EXPECT_TRUE(first->property("playing").toBool()) << "played, not stopped";
         viewerSends(QStringLiteral("showschema"));
-        QTRY_VERIFY(viewer->Flash->movieRoot() != first);
+        EXPECT_TRUE(eventually([&] { return viewer->Flash->movieRoot() != first; }));
         second = viewer->Flash->movieRoot();
         EXPECT_TRUE(second->property("playing").toBool());
         viewerSends(QStringLiteral("showphoto"));
-        QTRY_COMPARE(viewer->Flash->movie(), dir.file(QStringLiteral("valmor_photo.qml")));
+        EXPECT_TRUE(eventually([&] {
+            return viewer->Flash->movie() == dir.file(QStringLiteral("valmor_photo.qml"));
+        })) << "valmor_photo.qml is played";
         viewerSends(QStringLiteral("Quitter"));
         viewerSends(QStringLiteral("quitter "));
         EXPECT_TRUE(viewer->isVisible()) << "only the exact text closes";
@@ -128,8 +133,10 @@ TEST_F(ViewerTest, MovieAsksForTheSchemaFromItsOwnHandler)
 {
     dir.write(QStringLiteral("aide.qml"), kAskSchemaQml);
     whileOpen([&] {
-        QTRY_COMPARE(viewer->Flash->movie(), dir.file(QStringLiteral("valmor_schema.qml")));
-        QTRY_VERIFY(viewer->Flash->movieRoot() != nullptr);
+        EXPECT_TRUE(eventually([&] {
+            return viewer->Flash->movie() == dir.file(QStringLiteral("valmor_schema.qml"));
+        })) << "valmor_schema.qml is played";
+        EXPECT_TRUE(eventually([&] { return viewer->Flash->movieRoot() != nullptr; }));
         viewer->Quitter1Click(viewer.get());
     });
     form->Obtenirdelaide1Click(form.get());
@@ -174,7 +181,7 @@ TEST_F(ViewerTest, ClosingRunsNoActivation)
     EXPECT_TRUE(form->MainMenu1.checked(u"fibreIa"));
     EXPECT_EQ(form->simulation.unoci.NociceptiveCurve[100], 50);
     EXPECT_EQ(form->focusWidget(), focus) << "the focus returns where it was";
-    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    EXPECT_TRUE(eventually([&] { return QApplication::focusWidget() == focus; })) << "the focus comes back";
 }
 
 TEST_F(ViewerTest, QuitterFromThePanelWhileTheViewerIsClosedEndsTheProgram)
@@ -244,7 +251,7 @@ Item {
         });
         monitor.start();
         panel->setProperty("flooding", true);
-        QTRY_VERIFY(viewer->isVisible() || !monitor.isActive());
+        EXPECT_TRUE(eventually([&] { return viewer->isVisible() || !monitor.isActive(); }));
         EXPECT_FALSE(monitor.isActive()) << "the viewer was closed";
         EXPECT_FALSE(viewer->isVisible());
         EXPECT_EQ(deepest, 1) << "one modal loop however often the panel asks";

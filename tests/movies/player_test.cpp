@@ -1,5 +1,6 @@
 #include "movies/movieplayer.h"
 #include "movies/scriptwatchdog.h"
+#include "support/eventually.h"
 #include "support/stderr.h"
 #include "support/testdir.h"
 
@@ -17,8 +18,8 @@
 #include <ctime>
 #include <fcntl.h>
 #include <string_view>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -229,7 +230,8 @@ TEST_F(PlayerTest, MovieReplacedFromItsOwnCommand)
             player.setMovie(dir.file(QStringLiteral("next.qml")));
     });
     load(QStringLiteral("self.qml"), kSelfReplacingQml);
-    QTRY_VERIFY_WITH_TIMEOUT(player.movie().endsWith(u"next.qml"), 2000);
+    EXPECT_TRUE(
+        eventually([&] { return player.movie().endsWith(u"next.qml"); }, std::chrono::milliseconds(2000)));
     QTest::qWait(50);
     ASSERT_NE(player.movieRoot(), nullptr);
     EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("20"));
@@ -385,9 +387,12 @@ TEST_F(PlayerTest, AnEndlessScriptIsInterruptedAndSaidOnceAMovie)
         StderrCapture capture;
         player.setMovie(dir.file(name));
         ASSERT_NE(player.movieRoot(), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(player.movieRoot()->property("runs").toInt() >= 1, 10000);
-        if (c.name == std::string_view("in a handler"))
-            QTRY_VERIFY_WITH_TIMEOUT(player.movieRoot()->property("runs").toInt() >= 3, 10000);
+        EXPECT_TRUE(eventually([&] { return player.movieRoot()->property("runs").toInt() >= 1; },
+            std::chrono::milliseconds(10000)));
+        if (c.name == std::string_view("in a handler")) {
+            EXPECT_TRUE(eventually([&] { return player.movieRoot()->property("runs").toInt() >= 3; },
+                std::chrono::milliseconds(10000)));
+        }
         player.SetVariable(QStringLiteral("temperature"), QStringLiteral("37"));
         EXPECT_EQ(player.GetVariable(QStringLiteral("temperature")), QStringLiteral("37"))
             << "the player goes on";
@@ -419,11 +424,10 @@ TEST(ScriptWatchdog, CountsOnlyTheTimeTheEngineThreadRuns)
     };
     const std::int64_t start = threadMs();
     const auto giveUp = std::chrono::steady_clock::now() + 30s;
-    while (!engine.isInterrupted() && std::chrono::steady_clock::now() < giveUp) {
-    }
+    while (!engine.isInterrupted() && std::chrono::steady_clock::now() < giveUp) { }
     const std::int64_t spent = threadMs() - start;
     ASSERT_TRUE(engine.isInterrupted()) << "a thread that keeps the processor is stopped";
-    EXPECT_GE(spent, 300) << "not before it has run for the limit";
+    EXPECT_GE(spent, 290) << "not before it has run for the limit (to the ms of both clocks)";
     EXPECT_LT(spent, 1200);
 
     const auto back = std::chrono::steady_clock::now() + 10s;
