@@ -50,9 +50,9 @@ public:
     // A click of a flowing stream sounds kLeadMs after its instant; the first one after a
     // silence, the sink's latency later (a quarter of the buffer). The sound server asks for
     // data as often (every quarter of the buffer, 20 ms at most), waking the program each time.
-    // The lead is also how late a tick may come before the stream runs dry: with 10 ms, a
-    // recording's own drawing made it run dry and start again about twice a second.
-    static constexpr std::int32_t kLeadMs = 20;
+    // The lead is also how late a tick may come before the stream runs dry (about twice a
+    // second while recording); a longer one brings the clicks too near the 30 ms they may be late.
+    static constexpr std::int32_t kLeadMs = 10;
     static constexpr std::int32_t kBufferMs = 80;
     static constexpr int kHoldTicks = 10; // the stream flows on through a second without a click
 
