@@ -22,7 +22,7 @@ NOCI_RUNTIME_PACKAGES=(
     libqt6multimedia6 # also ships the multimedia backend plugins; talks to PulseAudio itself
 )
 NOCI_BUILD_PACKAGES=(
-    build-essential cmake qt6-base-dev qt6-declarative-dev qt6-multimedia-dev libgl-dev
+    build-essential cmake qt6-base-dev qt6-declarative-dev qt6-multimedia-dev libgl-dev libpulse-dev pkgconf
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 NOCI_TEST_PACKAGES=(

@@ -1,5 +1,6 @@
 #include "app/soundview.h"
 
+#include "app/playbackbuffer.h"
 #include "app/preferences.h"
 
 #include "model/clicktrain.h"
@@ -102,7 +103,9 @@ void SoundView::onTick(const TickResult &tick)
     if (!m_io)
         return;
     const std::int32_t rate = m_format.sampleRate();
-    const std::int64_t heard = m_sink->processedUSecs() * rate / 1'000'000;
+    const std::int64_t reported = m_sink->processedUSecs() * rate / 1'000'000;
+    const std::int64_t wall = m_wall.nsecsElapsed() * rate / 1'000'000'000;
+    const std::int64_t heard = m_clock->heard(reported, wall, m_stream->written());
     const std::vector<std::int16_t> &block = m_stream->tick(heard, clickOffsets(tick, rate));
     if (block.empty())
         return;
@@ -144,18 +147,24 @@ void SoundView::open()
         return;
     }
     m_sink = new QAudioSink(device, m_format, this);
-    m_sink->setBufferSize(qsizetype(m_format.bytesForDuration(kBufferMs * 1000)));
+    const PlaybackBuffer buffer { bytes(kBufferMs), bytes(kRequestMs), bytes(kPrebufferMs) };
+    m_sink->setBufferSize(qsizetype(buffer.target));
+    PlaybackBufferRequest request(buffer);
     m_io = m_sink->start();
     if (!m_io || m_sink->error() != QAudio::NoError) {
         failed("the sound output does not open");
         return;
     }
+    m_granted = request.granted();
     connect(m_sink, &QAudioSink::stateChanged, this, [this](QAudio::State) {
         if (m_sink && m_sink->error() != QAudio::NoError && m_sink->error() != QAudio::UnderrunError)
             failed("the sound output stopped");
     });
     quietSinkTimer();
-    m_stream.emplace(m_format.sampleRate(), m_format.sampleRate() * kLeadMs / 1000, kHoldTicks);
+    const std::int32_t rate = m_format.sampleRate();
+    m_stream.emplace(rate, rate * kLeadMs / 1000, kHoldTicks);
+    m_clock.emplace(std::int64_t(rate) * kClockWindowMs / 1000);
+    m_wall.start();
 }
 
 // Qt's PulseAudio sink runs a 20 ms timer while open that does nothing in push mode but wake
@@ -177,9 +186,16 @@ void SoundView::quietSinkTimer()
     }
 }
 
+std::uint32_t SoundView::bytes(std::int32_t ms) const
+{
+    return std::uint32_t(m_format.bytesForDuration(qint64(ms) * 1000));
+}
+
 void SoundView::close()
 {
     m_stream.reset();
+    m_clock.reset();
+    m_granted = {};
     m_io = nullptr;
     if (m_sink) {
         QAudioSink *sink = std::exchange(m_sink, nullptr);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/playbackbuffer.h"
 #include "app/tickview.h"
 
 #include "model/clicktrain.h"
 
 #include <QAudioFormat>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -43,17 +45,22 @@ public:
     [[nodiscard]] bool available() const { return m_available; }
     [[nodiscard]] bool sinkOpen() const { return m_io != nullptr; }
     [[nodiscard]] const QAudioFormat &format() const { return m_format; }
+    // The buffer the sound server granted the open sink, in bytes (all zero when it was not asked).
+    [[nodiscard]] const PlaybackBuffer &granted() const { return m_granted; }
 
     void onTick(const TickResult &tick) override;
     void onStateChanged(const Simulation &simulation) override;
 
     // A click of a flowing stream sounds kLeadMs after its instant; the first one after a
-    // silence, the sink's latency later (a quarter of the buffer). The sound server asks for
-    // data as often (every quarter of the buffer, 20 ms at most), waking the program each time.
-    // The lead is also how late a tick may come before the stream runs dry (about twice a
-    // second while recording); a longer one brings the clicks too near the 30 ms they may be late.
+    // silence, the sink's latency later (20 ms). The lead is also how late a tick may come before
+    // the stream runs dry; a longer one brings the clicks too near the 30 ms they may be late.
     static constexpr std::int32_t kLeadMs = 10;
-    static constexpr std::int32_t kBufferMs = 80;
+    // The sound server wakes the program each time it asks for data: once a tick's worth has
+    // been played, about once a tick. It gives the sink (kBufferMs - 2 * kRequestMs) / 2 = 20 ms.
+    static constexpr std::int32_t kRequestMs = 100;
+    static constexpr std::int32_t kBufferMs = 240;
+    static constexpr std::int32_t kPrebufferMs = 40; // a tick's block starts the stream at once
+    static constexpr std::int32_t kClockWindowMs = 3000; // longer than the server's reports are apart
     static constexpr int kHoldTicks = 10; // the stream flows on through a second without a click
 
 private:
@@ -63,6 +70,7 @@ private:
     void failed(const char *what);
     void showAvailability();
     void quietSinkTimer();
+    [[nodiscard]] std::uint32_t bytes(std::int32_t ms) const;
 
     bool m_on = true;
     bool m_available = false;
@@ -75,6 +83,9 @@ private:
     QAudioSink *m_sink = nullptr;
     QIODevice *m_io = nullptr;
     std::optional<ClickStream> m_stream;
+    std::optional<SinkClock> m_clock;
+    PlaybackBuffer m_granted;
+    QElapsedTimer m_wall;
     std::vector<std::int16_t> m_frames;
 };
 

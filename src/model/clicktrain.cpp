@@ -102,8 +102,8 @@ const std::vector<std::int16_t> &ClickStream::tick(
 void ClickStream::wrote(std::int64_t frames)
 {
     m_written += std::max(frames, std::int64_t(0));
-    std::erase_if(m_sounding,
-        [&](std::int64_t start) { return start + std::int64_t(m_click.size()) <= m_written; });
+    std::erase_if(
+        m_sounding, [&](std::int64_t start) { return start + std::int64_t(m_click.size()) <= m_written; });
 }
 
 void ClickStream::reset()
@@ -113,6 +113,29 @@ void ClickStream::reset()
     m_written = 0;
     m_last = std::numeric_limits<std::int64_t>::min() / 2;
     m_quiet = m_hold + 1;
+}
+
+SinkClock::SinkClock(std::int64_t windowFrames)
+    : m_window(std::max(windowFrames, std::int64_t(1)))
+{
+}
+
+std::int64_t SinkClock::heard(std::int64_t reported, std::int64_t wall, std::int64_t written)
+{
+    reported = std::min(reported, written);
+    const std::int64_t lead = reported - wall;
+    while (!m_leads.empty() && m_leads.back().lead <= lead)
+        m_leads.pop_back();
+    m_leads.push_back({ wall, lead });
+    std::erase_if(m_leads, [&](const Lead &l) { return l.wall < wall - m_window; });
+    const std::int64_t carried = wall + m_leads.front().lead;
+    if (carried >= written) {
+        // Dry: the sink waits at the end of what it was given, and plays on from there at once
+        // when it is given more; the reports from before tell nothing of that.
+        m_leads.assign(1, { wall, written - wall });
+        return written;
+    }
+    return std::max(carried, reported);
 }
 
 } // namespace noci

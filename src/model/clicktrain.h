@@ -56,4 +56,28 @@ private:
     int m_quiet = 0; // ticks since the last click
 };
 
+// The frame the sink plays at a tick. Its own count is read off the sound server's last timing
+// report, which comes ever more seldom while a stream flows (over a tenth of a second apart) and
+// stands still in between; carried on by the wall clock, a stale count would make the stream run
+// dry. The sink's clock keeps pace with the wall clock, so the frame is the wall clock plus the
+// largest lead of the count over it in the last `windowFrames`: the freshest report. A stream that
+// has run dry stands at its last frame and plays on from there when it is written again.
+class SinkClock {
+public:
+    explicit SinkClock(std::int64_t windowFrames);
+
+    // `reported` is the sink's count, `wall` the wall clock, both in frames; `written` the frames
+    // written so far. Never past `written`, never before `reported`.
+    [[nodiscard]] std::int64_t heard(std::int64_t reported, std::int64_t wall, std::int64_t written);
+    void reset() { m_leads.clear(); }
+
+private:
+    struct Lead {
+        std::int64_t wall;
+        std::int64_t lead; // the count less the wall clock
+    };
+    std::int64_t m_window;
+    std::vector<Lead> m_leads; // the leads that may still be the largest: decreasing, oldest first
+};
+
 } // namespace noci

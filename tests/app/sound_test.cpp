@@ -34,6 +34,8 @@ Played record(SoundView &view, SinkCapture &capture, std::int32_t step, std::int
     s.clearSweep();
     view.onStateChanged(s);
     EXPECT_TRUE(view.sinkOpen()) << "a recording runs with the sound on";
+    // The server asks for data about once a tick, not every 20 ms.
+    EXPECT_EQ(view.granted().minRequest, std::uint32_t(view.format().bytesForDuration(100'000)));
     spinFor(300); // the sink's stream is set up
     // Nothing of the open sink wakes the program between the ticks.
     for (QObject *child : view.children()) {
@@ -207,7 +209,8 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
             sum += p.heardMs[i] - p.expectedMs[i];
             latest = std::max(latest, p.heardMs[i] - p.expectedMs[i]);
         }
-        std::printf("  worst error of a spacing %.2f ms; after its due time: %.1f ms on average, %.1f at most\n",
+        std::printf(
+            "  worst error of a spacing %.2f ms; after its due time: %.1f ms on average, %.1f at most\n",
             worst, p.heardMs.empty() ? 0.0 : sum / double(p.heardMs.size()), latest);
     }
 }

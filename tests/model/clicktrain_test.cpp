@@ -188,13 +188,15 @@ namespace {
 // it has played all of it, starts again at once with what comes next. Ticks come every 100 ms of
 // the program's clock, alternately `jitterMs` early and late, tick `lateTick` `lateMs` later
 // still; the fibre fires 28 times a second, regularly, except in the ticks [quietFrom, quietTo).
-// A click is due at its tick plus its instant.
+// A click is due at its tick plus its instant. The sink reports the frame it plays every
+// `reportMs` (at every tick when 0), and the stream is told what the sink clock makes of that.
 struct StreamCase {
     const char *what;
     double clock; // frames the sink plays for each frame of the program's clock
     std::int32_t jitterMs;
     std::int32_t lateTick, lateMs;
     std::int32_t quietFrom, quietTo;
+    std::int32_t reportMs = 0;
 };
 
 struct Played {
@@ -220,31 +222,43 @@ Played play(const StreamCase &c)
     std::vector<std::int16_t> all;
     std::vector<Block> blocks;
     Played out;
-    double heard = 0.0, lastAt = 0.0;
+    SinkClock clock(3 * kStreamRate);
+    double heard = 0.0, lastAt = 0.0, reported = 0.0;
     for (std::int32_t k = 0; k < 80; ++k) {
         double atMs = 100.0 * k + (k % 2 ? c.jitterMs : -c.jitterMs);
         if (k == c.lateTick)
             atMs += c.lateMs;
-        heard = std::min(heard + c.clock * (atMs - lastAt) * kStreamRate / 1000, double(stream.written()));
+        const auto playedAt = [&](double ms) {
+            return std::min(heard + c.clock * (ms - lastAt) * kStreamRate / 1000, double(stream.written()));
+        };
+        if (c.reportMs == 0)
+            reported = playedAt(atMs);
+        else if (std::floor(atMs / c.reportMs) > std::floor(lastAt / c.reportMs))
+            reported = playedAt(std::floor(atMs / c.reportMs) * c.reportMs);
+        heard = playedAt(atMs);
         lastAt = atMs;
         if (k > 0 && heard >= double(stream.written()))
             out.dryTicks.push_back(k);
         std::vector<std::int32_t> offsets;
         if (k < c.quietFrom || k >= c.quietTo) {
             for (auto n = std::int64_t(std::ceil(k * kSpikesPerSecond / kTicksPerSecond));
-                double(n) < (k + 1) * kSpikesPerSecond / kTicksPerSecond; ++n) {
-                offsets.push_back(std::int32_t(std::lround(double(n) * kStreamRate / kSpikesPerSecond)) - k * kPerTick);
+                 double(n) < (k + 1) * kSpikesPerSecond / kTicksPerSecond; ++n) {
+                offsets.push_back(
+                    std::int32_t(std::lround(double(n) * kStreamRate / kSpikesPerSecond)) - k * kPerTick);
                 out.dueMs.push_back(atMs + 1000.0 * offsets.back() / kStreamRate);
                 out.dueTick.push_back(k);
             }
         }
-        const std::vector<std::int16_t> &block = stream.tick(std::int64_t(heard), offsets);
+        const std::int64_t told = c.reportMs == 0
+            ? std::int64_t(heard)
+            : clock.heard(std::int64_t(reported), std::int64_t(atMs * kStreamRate / 1000), stream.written());
+        const std::vector<std::int16_t> &block = stream.tick(told, offsets);
         if (block.empty()) {
             out.silentTicks.push_back(k);
             continue;
         }
-        blocks.push_back({ stream.written(), stream.written() + std::int64_t(block.size()), atMs,
-            std::int64_t(heard) });
+        blocks.push_back(
+            { stream.written(), stream.written() + std::int64_t(block.size()), atMs, std::int64_t(heard) });
         all.insert(all.end(), block.begin(), block.end());
         stream.wrote(std::int64_t(block.size()));
     }
@@ -253,7 +267,8 @@ Played play(const StreamCase &c)
         if (all[i] == 0 || all[i - 1] != 0)
             continue;
         const auto f = std::int64_t(i) - 1;
-        const auto b = std::find_if(blocks.begin(), blocks.end(), [&](const Block &x) { return f >= x.from && f < x.to; });
+        const auto b = std::find_if(
+            blocks.begin(), blocks.end(), [&](const Block &x) { return f >= x.from && f < x.to; });
         const double ms = b->atMs + 1000.0 * double(f - b->heard) / (c.clock * kStreamRate);
         if (!out.heardMs.empty() && ms - out.heardMs.back() < 0.5)
             continue; // the zero between a click's two phases
@@ -275,6 +290,11 @@ TEST(ClickStream, EachClickSoundsOnceTheLeadAfterItsInstant)
         { "the sound card 0.5 % fast", 1.005, 2, -1, 0, -1, -1 },
         { "a tick 60 ms late: the sink runs dry once", 1.0, 0, 30, 60, -1, -1 },
         { "three silent seconds", 1.0, 0, -1, 0, 20, 50 },
+        // The sound server's reports come seldom and stand still in between.
+        { "reports a quarter of a second apart", 1.0, 0, -1, 0, -1, -1, 250 },
+        { "reports 1.5 s apart, the sound card 0.05 % fast", 1.0005, 0, -1, 0, -1, -1, 1500 },
+        { "reports a quarter of a second apart, a tick 60 ms late", 1.0, 0, 30, 60, -1, -1, 250 },
+        { "reports a quarter of a second apart, three silent seconds", 1.0, 0, -1, 0, 20, 50, 250 },
     };
     for (const StreamCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +306,8 @@ TEST(ClickStream, EachClickSoundsOnceTheLeadAfterItsInstant)
             // those of the tick that comes soon after a late one.
             const double wait
                 = c.lateTick >= 0 && p.dueTick[i] == c.lateTick + 1 ? c.lateMs : 2.0 * c.jitterMs;
-            EXPECT_GE(late, kLeadMs - 0.6) << "click " << i;
+            // A report carried on by the wall clock drifts with the sound card's clock.
+            EXPECT_GE(late, kLeadMs - 0.6 - std::abs(1.0 - c.clock) * c.reportMs) << "click " << i;
             EXPECT_LE(late, kLeadMs + wait + 1.2 + 100.0 * std::abs(1.0 - c.clock)) << "click " << i;
         }
         std::vector<std::int32_t> dry;
@@ -303,4 +324,29 @@ TEST(ClickStream, EachClickSoundsOnceTheLeadAfterItsInstant)
         EXPECT_EQ(p.silentTicks, silent);
         EXPECT_EQ(p.dryTicks, dry);
     }
+}
+
+// The sink's count stands still between the sound server's reports; the wall clock carries the
+// freshest of them on, never past what was written, and forgets them once the stream ran dry.
+TEST(SinkClock, CarriesTheFreshestReportOnWithTheWallClock)
+{
+    struct Step {
+        const char *what;
+        std::int64_t reported, wall, written, heard;
+    };
+    const Step steps[] = {
+        { "a first report", 100, 1000, 5000, 100 },
+        { "the same report 200 frames later", 100, 1200, 5000, 300 },
+        { "an older one", 250, 1300, 5000, 400 },
+        { "a fresher one", 520, 1400, 5000, 520 },
+        { "a slower sink clock, still within the window", 1300, 2300, 5000, 1420 },
+        { "past the window, it is followed", 1500, 2500, 5000, 1500 },
+        { "carried past what was written: dry", 1500, 3000, 1900, 1900 },
+        { "written again: it plays on from where it stood, the reports before forgotten", 1900, 3100, 3000,
+            2000 },
+        { "a report past what was written", 4000, 3200, 3000, 3000 },
+    };
+    SinkClock clock(1000);
+    for (const Step &step : steps)
+        EXPECT_EQ(clock.heard(step.reported, step.wall, step.written), step.heard) << step.what;
 }
