@@ -124,6 +124,7 @@ TFormNoci::TFormNoci(QWidget *parent)
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(kTickIntervalMs);
     connect(Timer1, &QTimer::timeout, this, &TFormNoci::runTick);
+    connect(FlashXP, &MoviePlayer::variablesChanged, this, &TFormNoci::wake);
     Timer1->start();
 
     m_shortcuts = new ShortcutDispatcher(
@@ -230,8 +231,10 @@ void TFormNoci::Charger1Click(QObject *)
 void TFormNoci::runTick()
 {
     try {
+        m_steady = false;
         Timer1Timer(this);
         m_tickFailure.reset();
+        settle(m_steady);
         // For the whole-process measurements: the tick count once a second of ticks.
         static const bool logTicks = qEnvironmentVariableIsSet("NOCI_TICK_LOG");
         if (logTicks && simulation.ticks() % 10 == 0)
@@ -248,23 +251,39 @@ void TFormNoci::runTick()
             m_tickFailure = failure;
             reportEscapedError(errorText(error));
         }
+        settle(false);
     }
+}
+
+void TFormNoci::settle(bool steady)
+{
+    const int interval = steady ? kRestIntervalMs : kTickIntervalMs;
+    if (Timer1->isActive() && Timer1->interval() != interval)
+        Timer1->start(interval);
+}
+
+void TFormNoci::wake()
+{
+    settle(false);
 }
 
 void TFormNoci::Timer1Timer(QObject *)
 {
     m_tickStep = TickStep::ReadTemperature;
-    const std::string &temperature
-        = m_temperatureText.of(FlashXP->GetVariable(QStringLiteral("temperature")));
+    const QString read = FlashXP->GetVariable(QStringLiteral("temperature"));
+    const std::string &temperature = m_temperatureText.of(read);
     m_tickStep = TickStep::ReadPower;
     const std::string &power = m_powerText.of(FlashXP->GetVariable(QStringLiteral("puissance")));
     m_tickStep = TickStep::Model;
     const TickResult tick = simulation.tick(temperature, power);
     m_tickStep = TickStep::WriteTemperature;
-    FlashXP->SetVariable(QStringLiteral("temperature"), QString::number(tick.Temperature));
+    const QString written = QString::number(tick.Temperature);
+    FlashXP->SetVariable(QStringLiteral("temperature"), written);
     m_tickStep = TickStep::Views;
     for (TickView *view : m_views)
         view->onTick(tick);
+    m_steady = !tick.plotted && written == read && FlashXP->signalsChanges(QStringLiteral("temperature"))
+        && FlashXP->signalsChanges(QStringLiteral("puissance"));
 }
 
 void TFormNoci::unsubscribe(TickView *view)
@@ -280,6 +299,7 @@ void TFormNoci::clearRecordingLog()
 
 void TFormNoci::notifyStateChanged()
 {
+    wake();
     for (TickView *view : m_views)
         view->onStateChanged(simulation);
 }
@@ -436,6 +456,7 @@ void TFormNoci::openViewer(const QString &movieFile)
 
 void TFormNoci::FlashMenuFSCommand(QObject *, const QString &command, const QString &)
 {
+    wake();
     if (const MenuItem *item = menuItemForCommand(command))
         item->handler(*this);
 }
@@ -448,6 +469,7 @@ bool TFormNoci::runMenuItem(const QString &name)
     const MenuItem &item = MainMenu1.table()[static_cast<std::size_t>(index)];
     if (!item.handler)
         return false;
+    wake();
     guarded([&] { item.handler(*this); });
     return true;
 }

@@ -102,8 +102,12 @@ public:
     Lesson &lesson() { return *m_lesson; }
     const SoundView &soundView() const { return m_soundView; }
 
-    // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once.
+    // What Timer1 runs every 100 ms: the tick, a failure that repeats reported once. At rest,
+    // when a tick plots nothing and leaves the temperature as it was, the next would give the
+    // same again: Timer1 then runs once a second, and every 100 ms again from the first change
+    // of the forearm's variables, of a movie, of the recording or the first command.
     void runTick();
+    static constexpr int kRestIntervalMs = 1000;
 
 signals:
     void closed();
@@ -118,6 +122,8 @@ private:
     ClearStyle clearStyle() const;
     void redrawScreens();
     void notifyStateChanged();
+    void settle(bool steady);
+    void wake();
 
     QPointer<TFormSchema> FormSchema;
     std::function<void()> m_makeViewer;
@@ -147,6 +153,7 @@ private:
     };
     ModelText m_temperatureText;
     ModelText m_powerText;
+    bool m_steady = false; // the last tick left everything as it was
     std::optional<TickFailure> m_tickFailure;
     PlotView m_plotView;
     RecordingLogView m_logView;

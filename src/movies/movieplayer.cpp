@@ -251,6 +251,7 @@ void MoviePlayer::setMovie(const QString &path)
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
     m_root = item;
     m_variables.clear();
+    emit variablesChanged();
     item->setParentItem(m_stage);
     if (item->metaObject()->indexOfSignal("fsCommand(QString,QString)") >= 0)
         connect(item, SIGNAL(fsCommand(QString, QString)), this, SLOT(deliverCommand(QString, QString)));
@@ -311,7 +312,7 @@ MoviePlayer::Variable &MoviePlayer::variable(const QString &name) const
             name, Variable { m_root ? QQmlProperty(m_root, name) : QQmlProperty(), {}, false });
         QQmlProperty &property = found->property;
         if (property.isValid() && property.isProperty() && property.hasNotifySignal())
-            property.connectNotifySignal(const_cast<MoviePlayer *>(this), SLOT(variableChanged()));
+            property.connectNotifySignal(const_cast<MoviePlayer *>(this), SLOT(markVariableChanged()));
     }
     return *found;
 }
@@ -325,13 +326,20 @@ const QString &MoviePlayer::text(Variable &variable)
     return variable.text;
 }
 
-void MoviePlayer::variableChanged()
+void MoviePlayer::markVariableChanged()
 {
     const int signal = senderSignalIndex();
     for (Variable &v : m_variables) {
         if (v.property.object() == sender() && v.property.property().notifySignalIndex() == signal)
             v.known = false;
     }
+    emit variablesChanged();
+}
+
+bool MoviePlayer::signalsChanges(const QString &name) const
+{
+    const auto found = m_variables.constFind(name);
+    return found != m_variables.cend() && found->property.isValid() && found->property.hasNotifySignal();
 }
 
 QString MoviePlayer::GetVariable(const QString &name) const

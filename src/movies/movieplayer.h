@@ -45,6 +45,9 @@ public:
     void Stop();
     [[nodiscard]] QString GetVariable(const QString &name) const;
     void SetVariable(const QString &name, const QString &value);
+    // Whether the movie says when the variable changes (variablesChanged); false for one never
+    // read or not there.
+    [[nodiscard]] bool signalsChanges(const QString &name) const;
     void takeFocus();
 
     QQuickItem *movieRoot() const { return m_root; }
@@ -62,13 +65,15 @@ public:
 
 signals:
     void OnFSCommand(const QString &command, const QString &args);
+    // A variable that was read changed, or the movie was replaced.
+    void variablesChanged();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void deliverCommand(const QString &command, const QString &args);
-    void variableChanged();
+    void markVariableChanged();
 
 private:
     void dropMovie();

@@ -1,4 +1,7 @@
 #include "fixture.h"
+#include "support/eventually.h"
+
+#include <QTimer>
 
 #include <limits>
 
@@ -197,4 +200,37 @@ TEST_F(AppTest, ATickFailureWaitsForTheOpenMessageToClose)
     EXPECT_TRUE(box.shown[1].second.contains(QStringLiteral("puissance")));
     tick(5);
     EXPECT_EQ(box.shown.size(), 2u);
+}
+
+// At rest the tick comes once a second; a change of the forearm, a command or a recording brings
+// it back to every 100 ms at once.
+TEST_F(AppTest, AtRestTheTickSlowsAndEveryChangeBringsItBack)
+{
+    using namespace std::chrono_literals;
+    writeDefaultFiles();
+    start();
+    QTimer &timer = *form->Timer1;
+    timer.start();
+    const auto resting = [&] { return timer.isActive() && timer.interval() == TFormNoci::kRestIntervalMs; };
+    const auto ticking = [&] { return timer.isActive() && timer.interval() == kTickIntervalMs; };
+    ASSERT_TRUE(eventually(resting)) << "at rest from the start";
+
+    setForearm("puissance", QStringLiteral("100"));
+    EXPECT_TRUE(ticking()) << "the power changed";
+    EXPECT_TRUE(eventually([&] { return forearmVariable("temperature") == QStringLiteral("62"); }, 10s));
+    EXPECT_TRUE(eventually(resting)) << "steady at 62 degrees";
+
+    const auto ticks = form->simulation.ticks();
+    sendCommand(QStringLiteral("startrecord"));
+    EXPECT_TRUE(ticking()) << "a command";
+    QTest::qWait(1200);
+    EXPECT_TRUE(ticking()) << "a recording plots at every tick";
+    EXPECT_GE(form->simulation.ticks() - ticks, 8u);
+
+    sendCommand(QStringLiteral("stoprecord"));
+    EXPECT_TRUE(eventually(resting)) << "stopped";
+    action("Large1")->trigger();
+    EXPECT_TRUE(ticking()) << "a menu item";
+    EXPECT_TRUE(eventually(resting));
+    timer.stop();
 }
