@@ -29,8 +29,9 @@ void mixClick(std::vector<std::int16_t> &block, std::int64_t blockStart,
 // to `lead` frames past the end of the tick's 100 ms, as heard from now, so the clicks of a tick
 // sound `lead` frames after their instants and the stream keeps flowing while the ticks keep
 // their pace. Frames count from the stream's start; `heard` is the frame heard at the tick
-// (the sink's own count), which keeps the stream in step with the sound card's clock. After
-// `holdTicks` ticks without a click nothing more is written and the stream runs dry.
+// (the sink's count as SinkClock carries it on), which keeps the stream in step with the sound
+// card's clock. After `holdTicks` ticks without a click nothing more is written and the stream
+// runs dry.
 class ClickStream {
 public:
     ClickStream(std::int32_t sampleRate, std::int32_t leadFrames, int holdTicks);
