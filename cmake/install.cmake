@@ -73,8 +73,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The loudspeaker: Qt Multimedia with its backend plugins (all in libqt6multimedia6 on Debian 12).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${NOCI_QML_DEPENDS}, fonts-dejavu-core, qt6-translations-l10n, libqt6multimedia6")
+# libpulse0: the loudspeaker loads it at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${NOCI_QML_DEPENDS}, fonts-dejavu-core, qt6-translations-l10n, libpulse0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -152,7 +152,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/nociception.de
 # against the package that holds it here; the libraries come from dpkg-shlibdeps.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 needed=(qml6-module-qtquick qml6-module-qtqml-workerscript fonts-dejavu-core libqt6quickwidgets6
-        qt6-translations-l10n libqt6multimedia6)
+        qt6-translations-l10n libpulse0)
 # shellcheck disable=SC2013  # module names hold no spaces
 for module in $(sed -n 's/^[[:space:]]*import[[:space:]]\+\([A-Za-z][A-Za-z0-9_.]*\).*/\1/p' \
                     "$root"/data/*.qml | sort -u); do

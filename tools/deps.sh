@@ -19,10 +19,10 @@ noci_install_missing() {
 NOCI_RUNTIME_PACKAGES=(
     qml6-module-qtquick qml6-module-qtqml-workerscript qml6-module-qtquick-shapes
     qml6-module-qtquick-window fonts-dejavu-core qt6-translations-l10n
-    libqt6multimedia6 # also ships the multimedia backend plugins; talks to PulseAudio itself
+    libpulse0 # the loudspeaker talks to the desktop's sound server itself
 )
 NOCI_BUILD_PACKAGES=(
-    build-essential cmake qt6-base-dev qt6-declarative-dev qt6-multimedia-dev libgl-dev libpulse-dev pkgconf
+    build-essential cmake qt6-base-dev qt6-declarative-dev libgl-dev libpulse-dev pkgconf
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
 )
 NOCI_TEST_PACKAGES=(

@@ -108,10 +108,11 @@ TFormNoci::TFormNoci(QWidget *parent)
     FlashMenu->setExpectsCommands(true);
     m_panelView = std::make_unique<PanelView>(*FlashMenu);
     m_panelView->setSoundState([this] {
-        if (!m_soundView.available())
+        if (m_soundView.known() && !m_soundView.available())
             return QStringLiteral("unavailable");
         return m_soundView.on() ? QStringLiteral("on") : QStringLiteral("off");
     });
+    connect(&m_soundView, &SoundView::availabilityChanged, this, [this] { notifyStateChanged(); });
     subscribe(m_panelView.get());
     subscribe(new ScreensAccessible(screens, clientArea));
     new FocusChain({ FlashXP, FlashMenu }, this);

@@ -1,22 +1,19 @@
 #pragma once
 
-#include "app/playbackbuffer.h"
+#include "app/pulsesink.h"
 #include "app/tickview.h"
 
 #include "model/clicktrain.h"
 
-#include <QAudioFormat>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 class QAction;
-class QAudioSink;
-class QIODevice;
 
 namespace noci {
 
@@ -28,7 +25,8 @@ inline constexpr char16_t kSoundItem[] = u"Son1";
 // The loudspeaker: one click for every action potential of a recording that runs, at its own
 // instant in the 100 ms after its tick. The sink is open only while the sound is on and a
 // recording runs; it is fed in push mode once a tick, and written nothing while the fibre is
-// silent. Without a sound server or an output device the program runs on silently.
+// silent. Without a sound server or an output device the program runs on silently. The server
+// is looked for in the background from the start; `availabilityChanged` tells when it answers.
 class SoundView : public QObject, public TickView {
     Q_OBJECT
 public:
@@ -42,11 +40,17 @@ public:
     void toggle();
 
     [[nodiscard]] bool on() const { return m_on; }
-    [[nodiscard]] bool available() const { return m_available; }
-    [[nodiscard]] bool sinkOpen() const { return m_io != nullptr; }
-    [[nodiscard]] const QAudioFormat &format() const { return m_format; }
-    // The buffer the sound server granted the open sink, in bytes (all zero when it was not asked).
-    [[nodiscard]] const PlaybackBuffer &granted() const { return m_granted; }
+    [[nodiscard]] bool available() const { return m_availability == Availability::Yes; }
+    // Whether the sound server has answered, or there is none.
+    [[nodiscard]] bool known() const { return m_availability != Availability::Unknown; }
+    [[nodiscard]] bool sinkOpen() const { return m_sink && m_sink->isOpen(); }
+    // The buffer the sound server granted the open sink, in bytes (all zero when none is open).
+    [[nodiscard]] PlaybackBuffer granted() const { return m_sink ? m_sink->granted() : PlaybackBuffer {}; }
+    // Bytes of the stream's mono 16-bit frames for a duration.
+    [[nodiscard]] static constexpr std::uint32_t bytes(std::int32_t ms)
+    {
+        return std::uint32_t(kRate / 1000 * ms) * 2;
+    }
 
     void onTick(const TickResult &tick) override;
     void onStateChanged(const Simulation &simulation) override;
@@ -62,31 +66,32 @@ public:
     static constexpr std::int32_t kPrebufferMs = 40; // a tick's block starts the stream at once
     static constexpr std::int32_t kClockWindowMs = 3000; // longer than the server's reports are apart
     static constexpr int kHoldTicks = 10; // the stream flows on through a second without a click
+    static constexpr std::int32_t kRate = 48000;
+
+Q_SIGNALS:
+    void availabilityChanged();
 
 private:
+    enum class Availability { Unknown, Yes, No };
+
+    void serverChanged();
     void setRunning(bool running);
     void open();
     void close();
     void failed(const char *what);
     void showAvailability();
-    void quietSinkTimer();
-    [[nodiscard]] std::uint32_t bytes(std::int32_t ms) const;
 
     bool m_on = true;
-    bool m_available = false;
+    Availability m_availability = Availability::Unknown;
     bool m_running = false;
     bool m_broken = false; // failed during this recording: silent until the next one
     MenuState *m_menu = nullptr;
     QPointer<QAction> m_action;
 
-    QAudioFormat m_format;
-    QAudioSink *m_sink = nullptr;
-    QIODevice *m_io = nullptr;
+    std::unique_ptr<PulseSink> m_sink; // the connection to the server, while there is one
     std::optional<ClickStream> m_stream;
     std::optional<SinkClock> m_clock;
-    PlaybackBuffer m_granted;
     QElapsedTimer m_wall;
-    std::vector<std::int16_t> m_frames;
 };
 
 } // namespace noci

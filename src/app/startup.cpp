@@ -8,6 +8,10 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <memory>
 #include <thread>
 #include <utility>
@@ -73,6 +77,15 @@ void afterFirstFrame(TFormNoci &form, std::function<void()> done)
     QTimer::singleShot(1000, &form, run);
 }
 
+// What the start-up allocated and freed goes back to the system: most of it lies in the arenas
+// of threads that had only start-up work.
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // What the window's first showing waits for and needs no window, begun on a thread of its own
 // while the window is built: the fonts' database (fontconfig). The session bus, which the
 // accessibility bridge and the menu bar ask for, is joined first and here: without a bus address
@@ -135,7 +148,10 @@ int runProgram(QApplication &app, const StartupHooks &hooks)
         }
     };
     program->FormNoci->setViewerFactory(viewer);
-    afterFirstFrame(*program->FormNoci, viewer);
+    afterFirstFrame(*program->FormNoci, [&] {
+        viewer();
+        releaseFreedMemory();
+    });
     const int code = app.exec();
     program->FormSchema.reset();
     program->FormNoci.reset();

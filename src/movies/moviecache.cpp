@@ -61,10 +61,13 @@ void dropStaleCompiledFiles(const QString &moviePath)
     const QFileInfo movie(moviePath);
     const QDir folder = movie.absoluteDir();
     QDir().mkpath(QFileInfo(compiledFilePath(moviePath)).absolutePath());
-    const QStringList sources = folder.entryList(
-        { QStringLiteral("*.qml"), QStringLiteral("*.js"), QStringLiteral("*.mjs") }, QDir::Files);
-    for (const QString &name : sources)
-        dropIfStale(folder.filePath(name));
+    // Suffixes compared by hand: a name filter would load the regular expression engine (half
+    // a megabyte resident) for this alone.
+    for (const QString &name : folder.entryList(QDir::Files)) {
+        if (name.endsWith(u".qml", Qt::CaseInsensitive) || name.endsWith(u".js", Qt::CaseInsensitive)
+            || name.endsWith(u".mjs", Qt::CaseInsensitive))
+            dropIfStale(folder.filePath(name));
+    }
 }
 
 } // namespace noci

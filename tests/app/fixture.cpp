@@ -45,6 +45,7 @@ void AppTest::start()
     viewer = std::move(program->FormSchema);
     form->Timer1->stop();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->soundView().known(); })) << "the sound server answers";
 }
 
 void AppTest::tick(int count)

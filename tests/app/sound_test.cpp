@@ -35,7 +35,7 @@ Played record(SoundView &view, SinkCapture &capture, std::int32_t step, std::int
     view.onStateChanged(s);
     EXPECT_TRUE(view.sinkOpen()) << "a recording runs with the sound on";
     // The server asks for data about once a tick, not every 20 ms.
-    EXPECT_EQ(view.granted().minRequest, std::uint32_t(view.format().bytesForDuration(100'000)));
+    EXPECT_EQ(view.granted().minRequest, SoundView::bytes(100));
     spinFor(300); // the sink's stream is set up
     // Nothing of the open sink wakes the program between the ticks.
     for (QObject *child : view.children()) {
@@ -83,8 +83,9 @@ Played record(SoundView &view, SinkCapture &capture, std::int32_t step, std::int
 
 } // namespace
 
-// The real audio path: Qt Multimedia to a PulseAudio server of the test's own, whose null sink
-// is read back through its monitor. Each action potential is heard once, at its own instant.
+// The real audio path: libpulse to a PulseAudio server of the test's own, whose null sink is
+// read back through its monitor. Each action potential is heard once, at its own instant; the
+// server's end silences the recording and nothing else.
 TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
 {
     PulseServer server;
@@ -98,8 +99,11 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
     QElapsedTimer made;
     made.start();
     SoundView view;
-    std::printf("the view found the server's sink in %.1f ms\n", double(made.nsecsElapsed()) / 1e6);
-    ASSERT_TRUE(view.available()) << "Qt Multimedia sees the private server's sink";
+    EXPECT_FALSE(view.known()) << "the server is looked for in the background";
+    while (!view.known() && made.elapsed() < 5000)
+        spinFor(1);
+    std::printf("the view found the server in %.1f ms\n", double(made.nsecsElapsed()) / 1e6);
+    ASSERT_TRUE(view.available()) << "the private server answers";
     ASSERT_TRUE(view.on()) << "on by default";
     MenuState menu(mainMenuTable());
     QAction item(QStringLiteral("Son des potentiels d'action"));
@@ -212,5 +216,35 @@ TEST(SoundLoopback, EveryActionPotentialIsHeardOnceAtItsInstant)
         std::printf(
             "  worst error of a spacing %.2f ms; after its due time: %.1f ms on average, %.1f at most\n",
             worst, p.heardMs.empty() ? 0.0 : sum / double(p.heardMs.size()), latest);
+        // A sink count that lags makes the clicks drift later and later, in small steps.
+        if (!p.heardMs.empty()) {
+            EXPECT_LE(sum / double(p.heardMs.size()), 30.0) << "clicks late on average";
+        }
     }
+
+    // The server ends during a recording: the sink closes, the ticks go on, and the next
+    // recording stays silent.
+    capture.stop();
+    Simulation s;
+    s.setSweepGeometry(1278, 176);
+    s.setSweepStep(kStepNormale);
+    s.start();
+    view.onStateChanged(s);
+    ASSERT_TRUE(view.sinkOpen());
+    view.onTick(s.advance(50, 100, 28));
+    ASSERT_TRUE(server.stop());
+    QElapsedTimer lost;
+    lost.start();
+    while (view.sinkOpen() && lost.elapsed() < 5000) {
+        view.onTick(s.advance(50, 100, 28));
+        spinFor(20);
+    }
+    EXPECT_FALSE(view.sinkOpen()) << "the sink closed when the server went away";
+    EXPECT_TRUE(view.available()) << "the menu stays as it was";
+    s.stop();
+    view.onStateChanged(s);
+    s.start();
+    view.onTick(s.advance(50, 100, 28));
+    EXPECT_FALSE(view.sinkOpen()) << "no server to open a sink on";
+    EXPECT_TRUE(menu.checked(kSoundItem));
 }

@@ -18,7 +18,7 @@ public:
     // Empty when the server runs; otherwise why it could not start.
     [[nodiscard]] const QString &failure() const { return m_failure; }
     [[nodiscard]] pid_t pid() const { return m_pid; }
-    // Points this process's Pulse clients (Qt Multimedia among them) at the server.
+    // Points this process's Pulse clients at the server.
     void useInThisProcess() const;
     // Ends the server: SIGTERM, then SIGKILL; true once it is gone.
     bool stop();

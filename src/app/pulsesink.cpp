@@ -1,0 +1,273 @@
+#include "app/pulsesink.h"
+
+#include <dlfcn.h>
+#include <pulse/context.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace noci {
+
+// The calls made into libpulse, which is loaded when the first sink looks for the server: the
+// window's start does not wait for its dozen libraries, and a missing one means no sound.
+#define NOCI_PULSE_CALLS(X)                                                                                  \
+    X(pa_threaded_mainloop_new)                                                                              \
+    X(pa_threaded_mainloop_get_api)                                                                          \
+    X(pa_threaded_mainloop_start)                                                                            \
+    X(pa_threaded_mainloop_stop)                                                                             \
+    X(pa_threaded_mainloop_free)                                                                             \
+    X(pa_threaded_mainloop_lock)                                                                             \
+    X(pa_threaded_mainloop_unlock)                                                                           \
+    X(pa_threaded_mainloop_signal)                                                                           \
+    X(pa_threaded_mainloop_wait)                                                                             \
+    X(pa_context_new)                                                                                        \
+    X(pa_context_set_state_callback)                                                                         \
+    X(pa_context_connect)                                                                                    \
+    X(pa_context_get_state)                                                                                  \
+    X(pa_context_disconnect)                                                                                 \
+    X(pa_context_unref)                                                                                      \
+    X(pa_stream_new)                                                                                         \
+    X(pa_stream_set_state_callback)                                                                          \
+    X(pa_stream_connect_playback)                                                                            \
+    X(pa_stream_get_state)                                                                                   \
+    X(pa_stream_get_buffer_attr)                                                                             \
+    X(pa_stream_get_timing_info)                                                                             \
+    X(pa_stream_write)                                                                                       \
+    X(pa_stream_drain)                                                                                       \
+    X(pa_stream_disconnect)                                                                                  \
+    X(pa_stream_unref)                                                                                       \
+    X(pa_operation_unref)                                                                                    \
+    X(pa_timeval_age)
+
+struct PulseApi {
+#define NOCI_DECLARE(name) decltype(&::name) name = nullptr;
+    NOCI_PULSE_CALLS(NOCI_DECLARE)
+#undef NOCI_DECLARE
+};
+
+namespace {
+
+// Null when the library or one of its calls is missing. Loaded once: libpulse stays loaded.
+const PulseApi *pulseApi()
+{
+    static const PulseApi *const api = []() -> const PulseApi * {
+        void *library = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static PulseApi loaded;
+        bool complete = true;
+#define NOCI_RESOLVE(name)                                                                                   \
+    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name));                                \
+    complete = complete && loaded.name;
+        NOCI_PULSE_CALLS(NOCI_RESOLVE)
+#undef NOCI_RESOLVE
+        return complete ? &loaded : nullptr;
+    }();
+    return api;
+}
+
+class Lock {
+public:
+    Lock(const PulseApi &pa, pa_threaded_mainloop *loop)
+        : m_pa(pa)
+        , m_loop(loop)
+    {
+        m_pa.pa_threaded_mainloop_lock(m_loop);
+    }
+    ~Lock() { m_pa.pa_threaded_mainloop_unlock(m_loop); }
+    Lock(const Lock &) = delete;
+    Lock &operator=(const Lock &) = delete;
+
+private:
+    const PulseApi &m_pa;
+    pa_threaded_mainloop *m_loop;
+};
+
+} // namespace
+
+PulseSink::PulseSink(std::int32_t rate, std::function<void()> changed)
+    : m_rate(rate)
+    , m_changed(std::move(changed))
+{
+    m_connecting = std::thread([this] { connect(); });
+}
+
+// On a thread of its own. What it sets is read elsewhere only once the server is Ready.
+void PulseSink::connect()
+{
+    m_pa = pulseApi();
+    if (m_pa)
+        m_loop = m_pa->pa_threaded_mainloop_new();
+    if (m_loop)
+        m_context = m_pa->pa_context_new(m_pa->pa_threaded_mainloop_get_api(m_loop), "Nociception");
+    if (m_context) {
+        m_pa->pa_context_set_state_callback(m_context, contextChanged, this);
+        // Without a server to try, the connection fails here, before the loop's thread starts.
+        if (m_pa->pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0
+            && m_pa->pa_threaded_mainloop_start(m_loop) >= 0) {
+            m_running = true;
+            return;
+        }
+    }
+    if (m_server.exchange(Server::Gone) != Server::Gone && m_changed)
+        m_changed();
+}
+
+PulseSink::~PulseSink()
+{
+    m_connecting.join();
+    if (m_running)
+        m_pa->pa_threaded_mainloop_stop(m_loop);
+    // Both threads have ended: nothing runs beside what follows.
+    if (m_stream)
+        m_draining.push_back(std::exchange(m_stream, nullptr));
+    for (pa_stream *stream : m_draining) {
+        m_pa->pa_stream_set_state_callback(stream, nullptr, nullptr);
+        end(stream);
+    }
+    if (m_context) {
+        m_pa->pa_context_set_state_callback(m_context, nullptr, nullptr);
+        m_pa->pa_context_disconnect(m_context);
+        m_pa->pa_context_unref(m_context);
+    }
+    if (m_loop)
+        m_pa->pa_threaded_mainloop_free(m_loop);
+}
+
+void PulseSink::notify()
+{
+    m_pa->pa_threaded_mainloop_signal(m_loop, 0);
+    if (m_changed)
+        m_changed();
+}
+
+void PulseSink::contextChanged(pa_context *context, void *self)
+{
+    auto *sink = static_cast<PulseSink *>(self);
+    switch (sink->m_pa->pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        sink->m_server = Server::Ready;
+        break;
+    case PA_CONTEXT_FAILED:
+    case PA_CONTEXT_TERMINATED:
+        sink->m_server = Server::Gone;
+        sink->m_failed = true;
+        break;
+    default:
+        return;
+    }
+    sink->notify();
+}
+
+void PulseSink::streamChanged(pa_stream *stream, void *self)
+{
+    auto *sink = static_cast<PulseSink *>(self);
+    const pa_stream_state_t state = sink->m_pa->pa_stream_get_state(stream);
+    if (state == PA_STREAM_CREATING || state == PA_STREAM_UNCONNECTED)
+        return;
+    if (state != PA_STREAM_READY)
+        sink->m_failed = true;
+    sink->notify();
+}
+
+bool PulseSink::open(const PlaybackBuffer &asked)
+{
+    if (m_stream)
+        return true;
+    if (server() != Server::Ready)
+        return false;
+    const PulseApi &pa = *m_pa;
+    const Lock lock(pa, m_loop);
+    m_failed = false;
+    const pa_sample_spec spec { PA_SAMPLE_S16NE, std::uint32_t(m_rate), 1 };
+    m_stream = pa.pa_stream_new(m_context, "Potentiels d'action", &spec, nullptr);
+    if (!m_stream)
+        return false;
+    pa.pa_stream_set_state_callback(m_stream, streamChanged, this);
+    const std::uint32_t serverChooses = std::uint32_t(-1);
+    const pa_buffer_attr attr { serverChooses, asked.target, asked.prebuffer, asked.minRequest,
+        serverChooses };
+    // The server keeps the sink's latency at (target - 2 * minRequest) / 2.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    bool ready = pa.pa_stream_connect_playback(m_stream, nullptr, &attr, flags, nullptr, nullptr) >= 0;
+    while (ready && pa.pa_stream_get_state(m_stream) != PA_STREAM_READY) {
+        if (!PA_STREAM_IS_GOOD(pa.pa_stream_get_state(m_stream)))
+            ready = false;
+        else
+            pa.pa_threaded_mainloop_wait(m_loop);
+    }
+    const pa_buffer_attr *granted = ready ? pa.pa_stream_get_buffer_attr(m_stream) : nullptr;
+    if (!granted) {
+        pa.pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        end(std::exchange(m_stream, nullptr));
+        return false;
+    }
+    m_granted = { granted->tlength, granted->minreq, granted->prebuf };
+    return true;
+}
+
+void PulseSink::close()
+{
+    if (!m_stream)
+        return;
+    const PulseApi &pa = *m_pa;
+    const Lock lock(pa, m_loop);
+    pa_stream *stream = std::exchange(m_stream, nullptr);
+    m_granted = {};
+    pa.pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_operation *drain = pa.pa_stream_get_state(stream) == PA_STREAM_READY
+        ? pa.pa_stream_drain(stream, drained, this)
+        : nullptr;
+    if (!drain) {
+        end(stream);
+        return;
+    }
+    pa.pa_operation_unref(drain);
+    m_draining.push_back(stream);
+}
+
+void PulseSink::drained(pa_stream *stream, int, void *self)
+{
+    auto *sink = static_cast<PulseSink *>(self);
+    std::erase(sink->m_draining, stream);
+    sink->end(stream);
+}
+
+void PulseSink::end(pa_stream *stream)
+{
+    m_pa->pa_stream_disconnect(stream);
+    m_pa->pa_stream_unref(stream);
+}
+
+std::int64_t PulseSink::playedFrames() const
+{
+    if (!m_stream)
+        return 0;
+    const PulseApi &pa = *m_pa;
+    const Lock lock(pa, m_loop);
+    const pa_timing_info *info = pa.pa_stream_get_timing_info(m_stream);
+    if (!info || info->read_index_corrupt || info->read_index < 0)
+        return 0;
+    // The server had read this far when it reported; the sink then held its latency's worth.
+    std::int64_t usec = -std::int64_t(info->sink_usec);
+    if (info->playing)
+        usec += std::int64_t(info->transport_usec) + std::int64_t(pa.pa_timeval_age(&info->timestamp));
+    return std::max<std::int64_t>(
+        info->read_index / std::int64_t(sizeof(std::int16_t)) + usec * m_rate / 1'000'000, 0);
+}
+
+std::int64_t PulseSink::write(const std::int16_t *frames, std::size_t count)
+{
+    if (!m_stream || count == 0)
+        return 0;
+    const PulseApi &pa = *m_pa;
+    const Lock lock(pa, m_loop);
+    if (pa.pa_stream_write(m_stream, frames, count * sizeof(std::int16_t), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return 0;
+    return std::int64_t(count);
+}
+
+} // namespace noci
