@@ -67,44 +67,48 @@ Item {
                 anchors.fill: parent
                 anchors.topMargin: area.pressed ? 2 : 0
 
-                // radio mark for the fibre and the timebase
-                Rectangle {
-                    visible: b.selectable
+                // radio mark for the fibre and the timebase; made only for the buttons that show one
+                Loader {
+                    active: b.selectable
                     x: 12; anchors.verticalCenter: parent.verticalCenter
-                    width: 18; height: 18; radius: 9
-                    color: "transparent"
-                    border.color: b.selected ? "#ffffff" : "#7d8fa1"; border.width: 2
-                    Rectangle {
-                        anchors.centerIn: parent
-                        width: 8; height: 8; radius: 4
-                        color: "#ffffff"
-                        visible: b.selected
+                    sourceComponent: Rectangle {
+                        width: 18; height: 18; radius: 9
+                        color: "transparent"
+                        border.color: b.selected ? "#ffffff" : "#7d8fa1"; border.width: 2
+                        Rectangle {
+                            anchors.centerIn: parent
+                            width: 8; height: 8; radius: 4
+                            color: "#ffffff"
+                            visible: b.selected
+                        }
                     }
                 }
                 // record icons: play, pause, stop
-                Item {
-                    visible: b.icon !== ""
+                Loader {
+                    active: b.icon !== ""
                     x: 14; width: 18; height: 18
                     anchors.verticalCenter: parent.verticalCenter
-                    Shape {
-                        visible: b.icon === "play"
-                        anchors.fill: parent
-                        antialiasing: true
-                        ShapePath {
-                            strokeWidth: -1; fillColor: b.tone
-                            PathSvg { path: "M 2 0 L 17 9 L 2 18 Z" }
+                    sourceComponent: Item {
+                        Shape {
+                            visible: b.icon === "play"
+                            anchors.fill: parent
+                            antialiasing: true
+                            ShapePath {
+                                strokeWidth: -1; fillColor: b.tone
+                                PathSvg { path: "M 2 0 L 17 9 L 2 18 Z" }
+                            }
                         }
-                    }
-                    Row {
-                        visible: b.icon === "pause"
-                        x: 2; spacing: 5
-                        Rectangle { width: 5; height: 18; color: b.tone }
-                        Rectangle { width: 5; height: 18; color: b.tone }
-                    }
-                    Rectangle {
-                        visible: b.icon === "stop"
-                        x: 1; y: 1; width: 16; height: 16; radius: 2
-                        color: b.tone
+                        Row {
+                            visible: b.icon === "pause"
+                            x: 2; spacing: 5
+                            Rectangle { width: 5; height: 18; color: b.tone }
+                            Rectangle { width: 5; height: 18; color: b.tone }
+                        }
+                        Rectangle {
+                            visible: b.icon === "stop"
+                            x: 1; y: 1; width: 16; height: 16; radius: 2
+                            color: b.tone
+                        }
                     }
                 }
                 Text {
