@@ -182,6 +182,8 @@ bool PulseSink::open(const PlaybackBuffer &asked)
     const PulseApi &pa = *m_pa;
     const Lock lock(pa, m_loop);
     m_failed = false;
+    m_lastReportUsec = -1;
+    m_latency.reset();
     const pa_sample_spec spec { PA_SAMPLE_S16NE, std::uint32_t(m_rate), 1 };
     m_stream = pa.pa_stream_new(m_context, "Potentiels d'action", &spec, nullptr);
     if (!m_stream)
@@ -242,7 +244,7 @@ void PulseSink::end(pa_stream *stream)
     m_pa->pa_stream_unref(stream);
 }
 
-std::int64_t PulseSink::playedFrames() const
+std::int64_t PulseSink::playedFrames()
 {
     if (!m_stream)
         return 0;
@@ -251,10 +253,17 @@ std::int64_t PulseSink::playedFrames() const
     const pa_timing_info *info = pa.pa_stream_get_timing_info(m_stream);
     if (!info || info->read_index_corrupt || info->read_index < 0)
         return 0;
-    // The server had read this far when it reported; the sink then held its latency's worth.
-    std::int64_t usec = -std::int64_t(info->sink_usec);
-    if (info->playing)
-        usec += std::int64_t(info->transport_usec) + std::int64_t(pa.pa_timeval_age(&info->timestamp));
+    const std::int64_t reportUsec
+        = std::int64_t(info->timestamp.tv_sec) * 1'000'000 + info->timestamp.tv_usec;
+    if (reportUsec != m_lastReportUsec) {
+        m_lastReportUsec = reportUsec;
+        const std::int64_t sinceUnderrun = info->since_underrun < 0
+            ? -1
+            : info->since_underrun / std::int64_t(sizeof(std::int16_t)) * 1'000'000 / m_rate;
+        m_latency.report(std::int64_t(info->sink_usec), sinceUnderrun);
+    }
+    // The server had read this far when it reported; it has gone on reading since.
+    const std::int64_t usec = std::int64_t(pa.pa_timeval_age(&info->timestamp)) - m_latency.mean();
     return std::max<std::int64_t>(
         info->read_index / std::int64_t(sizeof(std::int16_t)) + usec * m_rate / 1'000'000, 0);
 }

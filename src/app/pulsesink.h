@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/clicktrain.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +53,7 @@ public:
 
     // The frames of the open stream played so far: the server's last timing report carried on
     // to now. Reports come from 10 ms to 1.5 s apart.
-    [[nodiscard]] std::int64_t playedFrames() const;
+    [[nodiscard]] std::int64_t playedFrames();
     // Queues the frames after those written before; the count queued.
     std::int64_t write(const std::int16_t *frames, std::size_t count);
 
@@ -75,6 +77,8 @@ private:
     std::atomic<Server> m_server { Server::Connecting };
     std::atomic<bool> m_failed { false };
     PlaybackBuffer m_granted;
+    std::int64_t m_lastReportUsec = -1;
+    SinkLatency m_latency;
 };
 
 } // namespace noci

@@ -115,6 +115,25 @@ void ClickStream::reset()
     m_quiet = m_hold + 1;
 }
 
+void SinkLatency::report(std::int64_t latency, std::int64_t sinceUnderrun)
+{
+    if (sinceUnderrun < 0 || sinceUnderrun <= latency)
+        return;
+    m_last[m_next] = latency;
+    m_next = (m_next + 1) % m_last.size();
+    m_count = std::min(m_count + 1, m_last.size());
+}
+
+std::int64_t SinkLatency::mean() const
+{
+    if (m_count == 0)
+        return 0;
+    std::int64_t sum = 0;
+    for (std::size_t i = 0; i < m_count; ++i)
+        sum += m_last[(m_next + m_last.size() - 1 - i) % m_last.size()];
+    return sum / std::int64_t(m_count);
+}
+
 SinkClock::SinkClock(std::int64_t windowFrames)
     : m_window(std::max(windowFrames, std::int64_t(1)))
 {

@@ -3,6 +3,7 @@
 #include "model/heating.h"
 #include "model/simulation.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -55,6 +56,25 @@ private:
     std::int64_t m_written = 0;
     std::int64_t m_last = std::numeric_limits<std::int64_t>::min() / 2; // the last click's first frame
     int m_quiet = 0; // ticks since the last click
+};
+
+// What a frame read by the sound server waits in its sink before it is heard. The server gives
+// the sink's latency with each timing report, and it swings from one report to the next (a sink
+// plays in blocks); SinkClock keeps the largest count, so a low figure would carry the count too
+// far and the stream would run dry. The mean of the last reports taken while the stream played
+// (for longer than the latency since it last ran dry) is used; before any, none.
+class SinkLatency {
+public:
+    // One new report: the latency, and how long the stream has played since it last ran dry
+    // (negative: unknown), in the same unit.
+    void report(std::int64_t latency, std::int64_t sinceUnderrun);
+    [[nodiscard]] std::int64_t mean() const;
+    void reset() { m_count = 0; }
+
+private:
+    std::array<std::int64_t, 10> m_last {};
+    std::size_t m_next = 0;
+    std::size_t m_count = 0;
 };
 
 // The frame the sink plays at a tick. Its own count is read off the sound server's last timing

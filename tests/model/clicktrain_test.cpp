@@ -350,3 +350,36 @@ TEST(SinkClock, CarriesTheFreshestReportOnWithTheWallClock)
     for (const Step &step : steps)
         EXPECT_EQ(clock.heard(step.reported, step.wall, step.written), step.heard) << step.what;
 }
+
+// The sink's latency, as the server reports it, swings between its blocks: its mean over the last
+// reports made while the stream played, the one after running dry left out.
+TEST(SinkLatency, TheMeanOfTheLastReportsMadeWhileTheStreamPlayed)
+{
+    struct Step {
+        const char *what;
+        std::int64_t latency, sinceUnderrun, mean;
+    };
+    const Step steps[] = {
+        { "no report yet that counts: just after the start", 20, 5, 0 },
+        { "unknown", 20, -1, 0 },
+        { "a first", 20, 100, 20 },
+        { "a low one, just after the sink played a block", 2, 200, 11 },
+        { "just after running dry: left out", 30, 10, 11 },
+        { "eight more of 11", 11, 300, 11 },
+        { "", 11, 400, 11 },
+        { "", 11, 500, 11 },
+        { "", 11, 600, 11 },
+        { "", 11, 700, 11 },
+        { "", 11, 800, 11 },
+        { "", 11, 900, 11 },
+        { "", 11, 1000, 11 },
+        { "the eleventh pushes the first out", 2, 1100, 9 },
+    };
+    SinkLatency latency;
+    for (const Step &step : steps) {
+        latency.report(step.latency, step.sinceUnderrun);
+        EXPECT_EQ(latency.mean(), step.mean) << step.what;
+    }
+    latency.reset();
+    EXPECT_EQ(latency.mean(), 0) << "a new stream";
+}
