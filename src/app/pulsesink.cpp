@@ -184,8 +184,8 @@ bool PulseSink::open(const PlaybackBuffer &asked)
     m_failed = false;
     m_lastReportUsec = -1;
     m_latency.reset();
-    const pa_sample_spec spec { PA_SAMPLE_S16NE, std::uint32_t(m_rate), 1 };
-    m_stream = pa.pa_stream_new(m_context, "Potentiels d'action", &spec, nullptr);
+    const pa_sample_spec format { PA_SAMPLE_S16NE, std::uint32_t(m_rate), 1 };
+    m_stream = pa.pa_stream_new(m_context, "Potentiels d'action", &format, nullptr);
     if (!m_stream)
         return false;
     pa.pa_stream_set_state_callback(m_stream, streamChanged, this);

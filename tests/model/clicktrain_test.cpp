@@ -358,6 +358,7 @@ TEST(SinkLatency, TheMeanOfTheLastReportsMadeWhileTheStreamPlayed)
     struct Step {
         const char *what;
         std::int64_t latency, sinceUnderrun, mean;
+        int times = 1; // the same report, made again and again
     };
     const Step steps[] = {
         { "no report yet that counts: just after the start", 20, 5, 0 },
@@ -365,19 +366,13 @@ TEST(SinkLatency, TheMeanOfTheLastReportsMadeWhileTheStreamPlayed)
         { "a first", 20, 100, 20 },
         { "a low one, just after the sink played a block", 2, 200, 11 },
         { "just after running dry: left out", 30, 10, 11 },
-        { "eight more of 11", 11, 300, 11 },
-        { "", 11, 400, 11 },
-        { "", 11, 500, 11 },
-        { "", 11, 600, 11 },
-        { "", 11, 700, 11 },
-        { "", 11, 800, 11 },
-        { "", 11, 900, 11 },
-        { "", 11, 1000, 11 },
+        { "eight more of 11", 11, 300, 11, 8 },
         { "the eleventh pushes the first out", 2, 1100, 9 },
     };
     SinkLatency latency;
     for (const Step &step : steps) {
-        latency.report(step.latency, step.sinceUnderrun);
+        for (int i = 0; i < step.times; ++i)
+            latency.report(step.latency, step.sinceUnderrun);
         EXPECT_EQ(latency.mean(), step.mean) << step.what;
     }
     latency.reset();
