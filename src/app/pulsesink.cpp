@@ -1,12 +1,20 @@
 #include "app/pulsesink.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <pulse/context.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 namespace noci {
@@ -69,6 +77,88 @@ const PulseApi *pulseApi()
     return api;
 }
 
+// Without a server to try, libpulse fails to connect at once, before any thread of its own starts.
+bool hasServerToTry()
+{
+    const PulseApi *pa = pulseApi();
+    pa_threaded_mainloop *loop = pa ? pa->pa_threaded_mainloop_new() : nullptr;
+    pa_context *context
+        = loop ? pa->pa_context_new(pa->pa_threaded_mainloop_get_api(loop), "Nociception") : nullptr;
+    return context && pa->pa_context_connect(context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0;
+}
+
+class ServerProbe {
+public:
+    void start()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        const pid_t child = fork();
+        if (child == 0) {
+            const char answer = hasServerToTry() ? '1' : '0';
+            (void)!::write(ends[1], &answer, 1);
+            _exit(0);
+        }
+        ::close(ends[1]);
+        if (child < 0) {
+            ::close(ends[0]);
+            return;
+        }
+        const std::lock_guard lock(m_mutex);
+        m_child = child;
+        m_answer = ends[0];
+        m_waiting = true;
+    }
+
+    void release()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_waiting = false;
+        }
+        m_released.notify_all();
+    }
+
+    // False only when the child found no server to try, or did not answer within 5 s.
+    bool serverToTry()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_child <= 0)
+            return m_found;
+        m_released.wait(lock, [this] { return !m_waiting; });
+        pollfd answer { m_answer, POLLIN, 0 };
+        char found = '0';
+        int ready;
+        do
+            ready = poll(&answer, 1, 5000);
+        while (ready < 0 && errno == EINTR);
+        if (ready <= 0 || ::read(m_answer, &found, 1) != 1) {
+            kill(m_child, SIGKILL);
+            found = '0';
+        }
+        while (waitpid(m_child, nullptr, 0) < 0 && errno == EINTR) { }
+        ::close(m_answer);
+        m_child = 0;
+        m_found = found == '1';
+        return m_found;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    pid_t m_child = 0;
+    int m_answer = -1;
+    bool m_waiting = false;
+    bool m_found = true; // never asked: libpulse itself finds out
+};
+
+ServerProbe &serverProbe()
+{
+    static ServerProbe probe;
+    return probe;
+}
+
 class Lock {
 public:
     Lock(const PulseApi &pa, pa_threaded_mainloop *loop)
@@ -88,6 +178,16 @@ private:
 
 } // namespace
 
+void PulseSink::probeServer()
+{
+    serverProbe().start();
+}
+
+void PulseSink::startupOver()
+{
+    serverProbe().release();
+}
+
 PulseSink::PulseSink(std::int32_t rate, std::function<void()> changed)
     : m_rate(rate)
     , m_changed(std::move(changed))
@@ -98,7 +198,8 @@ PulseSink::PulseSink(std::int32_t rate, std::function<void()> changed)
 // On a thread of its own. What it sets is read elsewhere only once the server is Ready.
 void PulseSink::connect()
 {
-    m_pa = pulseApi();
+    if (serverProbe().serverToTry())
+        m_pa = pulseApi();
     if (m_pa)
         m_loop = m_pa->pa_threaded_mainloop_new();
     if (m_loop)
@@ -118,6 +219,7 @@ void PulseSink::connect()
 
 PulseSink::~PulseSink()
 {
+    startupOver();
     m_connecting.join();
     if (m_running)
         m_pa->pa_threaded_mainloop_stop(m_loop);

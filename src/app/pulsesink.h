@@ -32,6 +32,13 @@ struct PlaybackBuffer {
 // window's.
 class PulseSink {
 public:
+    // Asks, in a child process, whether there is a sound server to try: without one the program
+    // never loads libpulse and the dozen libraries it brings. Called first thing, while the
+    // process has no other thread. A sink made afterwards waits for the answer, and loads the
+    // library only once `startupOver` has been called (or a sink has been destroyed).
+    static void probeServer();
+    static void startupOver();
+
     enum class Server { Connecting, Ready, Gone };
 
     PulseSink(std::int32_t rate, std::function<void()> changed);

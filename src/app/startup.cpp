@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/pulsesink.h"
 #include "app/qttranslation.h"
 #include "movies/guard.h"
 
@@ -151,6 +152,7 @@ int runProgram(QApplication &app, const StartupHooks &hooks)
     afterFirstFrame(*program->FormNoci, [&] {
         viewer();
         releaseFreedMemory();
+        PulseSink::startupOver();
     });
     const int code = app.exec();
     program->FormSchema.reset();

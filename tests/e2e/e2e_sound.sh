@@ -2,8 +2,8 @@
 # The loudspeaker, heard through a PulseAudio server of the test's own: a null sink read back
 # through its monitor. With a curve that fires at the same rate at every temperature, the
 # clicks per second equal that rate, one more or less, at two timebases. A server that goes
-# away mid-recording changes nothing else; without any server the program records silently
-# and says so once on standard error.
+# away mid-recording changes nothing else; without any server the program records silently,
+# says so once on standard error, and never loads the sound library.
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -85,6 +85,13 @@ $others"
     fi
 }
 
+# expect_reaped: no child of the program is left unreaped.
+expect_reaped() {
+    local zombies
+    zombies=$(ps --ppid "$NOCI_PID" -o pid=,stat=,comm= | awk '$2 ~ /^Z/' || true)
+    [ -z "$zombies" ] || fail "children of the program left unreaped: $zombies"
+}
+
 # sound_case TIMEBASE: records at that timebase (a panel command) and counts the clicks.
 sound_case() {
     local timebase=$1
@@ -107,6 +114,7 @@ sound_case() {
     wait_log 5 "E2E-SENT startrecord"
     sleep 7
     expect_advancing recording
+    expect_reaped
     # The server goes away mid-recording: the program records on, with no message box.
     pulse_stop
     capture_stop
@@ -151,6 +159,9 @@ no_server_case() {
     [ "$(xdotool search --onlyvisible --pid "$NOCI_PID" 2>/dev/null | wc -l)" -le 1 ] ||
         fail "a window besides the main one without a sound server"
     expect_one_line "no sound output"
+    # Without a server to try, the sound library is never loaded.
+    ! grep -q 'libpulse' "/proc/$NOCI_PID/maps" || fail "libpulse loaded without a sound server"
+    expect_reaped
     log "no server: recording, one line: $(grep "not heard" "$CASE_DIR/stderr.log")"
 }
 
