@@ -123,10 +123,13 @@ public:
     // False only when the child found no server to try, or did not answer within 5 s.
     bool serverToTry()
     {
-        std::unique_lock lock(m_mutex);
+        const std::lock_guard asking(m_asking);
+        {
+            std::unique_lock lock(m_mutex);
+            m_released.wait(lock, [this] { return !m_waiting; });
+        }
         if (m_child <= 0)
             return m_found;
-        m_released.wait(lock, [this] { return !m_waiting; });
         pollfd answer { m_answer, POLLIN, 0 };
         char found = '0';
         int ready;
@@ -145,11 +148,12 @@ public:
     }
 
 private:
-    std::mutex m_mutex;
+    std::mutex m_mutex; // the gate
     std::condition_variable m_released;
+    bool m_waiting = false;
+    std::mutex m_asking; // the child and its answer, once the process has threads
     pid_t m_child = 0;
     int m_answer = -1;
-    bool m_waiting = false;
     bool m_found = true; // never asked: libpulse itself finds out
 };
 

@@ -4,6 +4,7 @@
 #include "app/qttranslation.h"
 #include "movies/guard.h"
 
+#include <QBackingStore>
 #include <QDBusConnection>
 #include <QFontDatabase>
 #include <QQuickWindow>
@@ -12,6 +13,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <memory>
 #include <thread>
@@ -43,6 +46,27 @@ void failed(Program &program, const QString &text)
     errorReporter().show(QCoreApplication::translate("noci::Errors", "Erreur d'application"), text);
 }
 
+// The window's first paint is the first touch of its backing store (8 MB of shared memory at
+// 1920x1080): its pages are faulted in on a thread while the movies are made. Faulting in
+// writes nothing, so a backing store replaced meanwhile costs only the work.
+std::jthread prefaultBackingStore(QWidget &window)
+{
+    QBackingStore *store = window.isVisible() ? window.backingStore() : nullptr;
+    if (!store)
+        return {};
+    if (store->size() != window.size())
+        store->resize(window.size());
+    const QPaintDevice *device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const auto &image = *static_cast<const QImage *>(device);
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto first = std::uintptr_t(image.constBits()) / page * page;
+    const std::size_t length = std::uintptr_t(image.constBits()) + std::size_t(image.sizeInBytes()) - first;
+    return std::jthread(
+        [first, length] { (void)madvise(reinterpret_cast<void *>(first), length, MADV_POPULATE_WRITE); });
+}
+
 std::optional<Program> createMainWindow(const StartupHooks &hooks)
 {
     Program program;
@@ -50,6 +74,7 @@ std::optional<Program> createMainWindow(const StartupHooks &hooks)
         program.FormNoci = std::make_unique<TFormNoci>();
         if (hooks.afterMainWindow)
             hooks.afterMainWindow();
+        program.prefault = prefaultBackingStore(*program.FormNoci);
         program.FormNoci->ensureActivated();
     } catch (...) {
         failed(program, errorText(std::current_exception()));

@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace noci {
 
 struct Program {
     std::unique_ptr<TFormNoci> FormNoci;
     std::unique_ptr<TFormSchema> FormSchema;
+    std::jthread prefault;
 };
 
 // Lets a test make the creation of a window fail.
