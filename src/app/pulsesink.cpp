@@ -120,16 +120,23 @@ public:
         m_released.notify_all();
     }
 
-    // False only when the child found no server to try, or did not answer within 5 s.
+    // False only when the child found no server to try, or did not answer within 5 s. A true
+    // answer waits for the gate.
     bool serverToTry()
     {
         const std::lock_guard asking(m_asking);
-        {
-            std::unique_lock lock(m_mutex);
-            m_released.wait(lock, [this] { return !m_waiting; });
-        }
-        if (m_child <= 0)
-            return m_found;
+        if (m_child > 0)
+            m_found = readAnswer();
+        if (!m_found)
+            return false;
+        std::unique_lock lock(m_mutex);
+        m_released.wait(lock, [this] { return !m_waiting; });
+        return true;
+    }
+
+private:
+    bool readAnswer()
+    {
         pollfd answer { m_answer, POLLIN, 0 };
         char found = '0';
         int ready;
@@ -143,11 +150,9 @@ public:
         while (waitpid(m_child, nullptr, 0) < 0 && errno == EINTR) { }
         ::close(m_answer);
         m_child = 0;
-        m_found = found == '1';
-        return m_found;
+        return found == '1';
     }
 
-private:
     std::mutex m_mutex; // the gate
     std::condition_variable m_released;
     bool m_waiting = false;

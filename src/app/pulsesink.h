@@ -34,8 +34,9 @@ class PulseSink {
 public:
     // Asks, in a child process, whether there is a sound server to try: without one the program
     // never loads libpulse and the dozen libraries it brings. Called first thing, while the
-    // process has no other thread. A sink made afterwards waits for the answer, and loads the
-    // library only once `startupOver` has been called (or a sink has been destroyed).
+    // process has no other thread. A sink made afterwards waits for the answer; when there is a
+    // server to try, it loads the library only once `startupOver` has been called (or a sink
+    // has been destroyed).
     static void probeServer();
     static void startupOver();
 
